@@ -1,0 +1,135 @@
+#include "outside/stand_in.h"
+
+#include <string>
+
+#include "store/shared_block.h"
+
+namespace spc {
+namespace {
+
+void Line(Pc& pc, int row, const std::string& text) { pc.display().PrintAt(row, 3, text); }
+
+std::string Trim(const std::string& s) {
+  auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  auto e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+void ShowTitle(Pc& pc, const std::string& name, const std::string& role) {
+  TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
+  d.Color(7, 0);
+  d.Cls();
+  Line(pc, 2, name + " - " + role + " (stand-in)");
+}
+
+// Shows the hand-off this program got; returns the decoded block (none when started afresh
+// or when the block is damaged, which it reports).
+std::optional<SharedBlock> ShowHandoff(Pc& pc) {
+  if (!pc.handoff()) {
+    Line(pc, 4, "Started afresh: nothing was handed over.");
+    return std::nullopt;
+  }
+  std::string error;
+  auto block = DecodeSharedBlock(*pc.handoff(), error);
+  if (!block) {
+    Line(pc, 4, "The shared block handed over is damaged:");
+    Line(pc, 5, error.substr(0, 76));
+    return std::nullopt;
+  }
+  const SharedBlock& b = *block;
+  Line(pc, 4, "Shared block handed over:");
+  Line(pc, 5, "  hand-off code    " + std::to_string(b.handoff_code));
+  Line(pc, 6, "  volume           " + b.volume_letter);
+  Line(pc, 7, "  product          " + std::to_string(b.product_number) + "  " +
+                  Trim(b.product_name) + "  " + Trim(b.product_id));
+  Line(pc, 8, "  study            " + std::to_string(b.study_number) + " of " +
+                  std::to_string(b.study_count));
+  Line(pc, 9, "  characteristic   " + std::to_string(b.characteristic_number) + " of " +
+                  std::to_string(b.characteristic_count) + "  " + Trim(b.characteristic_name));
+  Line(pc, 10, "  samples          " + std::to_string(b.range_from) + " to " +
+                   std::to_string(b.range_to) + ", " + std::to_string(b.retrieved_count) +
+                   " retrieved, " + std::to_string(b.non_deleted_count) + " valid");
+  Line(pc, 11, "  report type      " + b.report_type_code);
+  return block;
+}
+
+void WaitThenLeave(Pc& pc, const std::string& what) {
+  Line(pc, 14, what);
+  Line(pc, 16, "PRESS ANY KEY");
+  pc.WaitKey();
+}
+
+// Hands the block back to a program of the system with a hand-off code.
+[[noreturn]] void HandBack(Pc& pc, SharedBlock block, const std::string& to, int16_t code) {
+  block.handoff_code = code;
+  pc.StartProgram(to, EncodeSharedBlock(block));
+}
+
+[[noreturn]] void ToPackageMenu(Pc& pc) { pc.StartProgram("PK-MAN", std::nullopt); }
+
+// A stand-in started with the shared block that hands it back to `to` with `code`
+// (code < 0 keeps the code it got). Without a readable block it goes to the package menu.
+void RoundTrip(Pc& pc, const std::string& name, const std::string& role, const std::string& to,
+               int code) {
+  ShowTitle(pc, name, role);
+  auto block = ShowHandoff(pc);
+  if (!block) {
+    WaitThenLeave(pc, "A key leaves for the package menu.");
+    ToPackageMenu(pc);
+  }
+  int16_t next = code < 0 ? block->handoff_code : static_cast<int16_t>(code);
+  WaitThenLeave(pc, "A key hands the block back to " + to + " with hand-off code " +
+                        std::to_string(next) + ".");
+  HandBack(pc, *block, to, next);
+}
+
+}  // namespace
+
+void PkEntMain(Pc& pc) { RoundTrip(pc, "PK-ENT", "sample data entry", "IRX-MAN", 2); }
+
+void PkBaseMain(Pc& pc) { RoundTrip(pc, "PK-BASE", "dBASE/Lotus translation", "IRX-MAN", 3); }
+
+void ZoneMultMain(Pc& pc) {
+  RoundTrip(pc, "ZONEMULT", "zone analysis / multi charts", "IRX-MAN", handoff::kZone);
+}
+
+void PkCapMain(Pc& pc) {
+  // On the batch path the data manager goes on with the walk; otherwise back to the reports.
+  std::string error;
+  bool batch = false;
+  if (pc.handoff()) {
+    auto b = DecodeSharedBlock(*pc.handoff(), error);
+    batch = b && b->handoff_code == handoff::kBatch;
+  }
+  RoundTrip(pc, "PK-CAP", "histogram / capability reports", batch ? "IRX-MAN" : "IRX-REPA", -1);
+}
+
+void ChartPltMain(Pc& pc) { RoundTrip(pc, "CHARTPLT", "plotting", "IRX-REPA", -1); }
+
+// Until the report program is built, IRX-REPA goes straight back to the samples menu.
+void IrxRepaMain(Pc& pc) { RoundTrip(pc, "IRX-REPA", "report program", "IRX-MAN", 2); }
+
+// Until the gage-study screens are built, each leaves for the package menu.
+void GrQuickMain(Pc& pc) { RoundTrip(pc, "GR-QUICK", "gage study", "PK-MAN", 0); }
+void GrFullMain(Pc& pc) { RoundTrip(pc, "GR-FULL", "gage study", "PK-MAN", 0); }
+void GrBiasMain(Pc& pc) { RoundTrip(pc, "GR-BIAS", "gage study", "PK-MAN", 0); }
+void GrSlopeMain(Pc& pc) { RoundTrip(pc, "GR-SLOPE", "gage study", "PK-MAN", 0); }
+
+void PkStaMain(Pc& pc) {
+  ShowTitle(pc, "PK-STA", "status report");
+  std::string family;
+  try {
+    std::string text = pc.files().ReadFile("PK-TMP");
+    family = text.substr(0, text.find_first_of("\r\n"));
+    Line(pc, 4, "Family code read from PK-TMP: " + family);
+  } catch (const DosError&) {
+    Line(pc, 4, "PK-TMP could not be read.");
+  }
+  WaitThenLeave(pc, "A key leaves for the package menu.");
+  ToPackageMenu(pc);
+}
+
+}  // namespace spc

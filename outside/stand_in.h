@@ -1,0 +1,24 @@
+// Stand-ins for the package's programs outside this system: each honours only what the
+// system relies on of it, and shows what it was handed so a user can follow a round trip.
+#pragma once
+
+#include "platform/pc.h"
+
+namespace spc {
+
+void PkManMain(Pc& pc);
+void PkEntMain(Pc& pc);
+void PkBaseMain(Pc& pc);
+void ZoneMultMain(Pc& pc);
+void PkStaMain(Pc& pc);
+void PkCapMain(Pc& pc);
+void ChartPltMain(Pc& pc);
+// Until the report program is built it hands straight back to the samples menu.
+void IrxRepaMain(Pc& pc);
+// Gage-study programs.
+void GrQuickMain(Pc& pc);
+void GrFullMain(Pc& pc);
+void GrBiasMain(Pc& pc);
+void GrSlopeMain(Pc& pc);
+
+}  // namespace spc

@@ -1,0 +1,232 @@
+#include "platform/dos_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace spc {
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string ParentOf(const std::string& host_path) {
+  auto slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return host_path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string DriveMap::RootOf(char drive) const {
+  auto it = roots.find(static_cast<char>(std::toupper(static_cast<unsigned char>(drive))));
+  return it != roots.end() ? it->second : default_root;
+}
+
+DriveMap DriveMap::FromEnvironment() {
+  DriveMap map;
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    std::string var = std::string("SPC_DRIVE_") + d;
+    if (const char* v = std::getenv(var.c_str()); v && *v) map.roots[d] = v;
+  }
+  return map;
+}
+
+DosFiles::DosFiles(HostFs& fs, DriveMap drives) : fs_(fs), drives_(std::move(drives)) {}
+
+DosFiles::~DosFiles() {
+  for (auto& [n, f] : open_) fs_.Close(f.handle);
+}
+
+std::string DosFiles::ResolveComponent(const std::string& dir, const std::string& name) const {
+  std::string exact = Join(dir, name);
+  if (fs_.Exists(exact)) return name;
+  std::vector<std::string> names;
+  if (fs_.List(dir, names) != 0) return name;
+  std::sort(names.begin(), names.end());
+  const std::string wanted = Upper(name);
+  for (const std::string& n : names) {
+    if (Upper(n) == wanted) return n;
+  }
+  return name;
+}
+
+std::string DosFiles::HostPath(std::string_view dos_path) const {
+  std::string p(dos_path);
+  // Trailing blanks are not part of a DOS name.
+  while (!p.empty() && p.back() == ' ') p.pop_back();
+  char drive = 'C';
+  bool has_drive = p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
+  if (has_drive) {
+    drive = p[0];
+    p = p.substr(2);
+  }
+  std::string base;
+  bool rooted = !p.empty() && (p[0] == '\\' || p[0] == '/');
+  // A drive-relative name ("C:NAME") counts from the drive's current directory, which is its
+  // root here; a plain relative name counts from the working directory.
+  if (has_drive || rooted) {
+    base = drives_.RootOf(drive);
+  } else {
+    base = drives_.working_dir;
+  }
+  std::vector<std::string> parts;
+  std::string cur;
+  auto flush = [&] {
+    if (cur.empty() || cur == ".") {
+    } else if (cur == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      parts.push_back(cur);
+    }
+    cur.clear();
+  };
+  for (char c : p) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else {
+      cur += c;
+    }
+  }
+  flush();
+  std::string host = base;
+  for (const std::string& part : parts) host = Join(host, ResolveComponent(host, part));
+  if (host.size() > 2 && host.compare(0, 2, "./") == 0) host = host.substr(2);
+  return host;
+}
+
+void DosFiles::Fail(int err, DosOp op, const std::string& host_path,
+                    std::string_view dos_path) const {
+  bool parent_missing = err == ENOENT && !fs_.IsDir(ParentOf(host_path));
+  throw DosError(DosCodeFromErrno(err, op, parent_missing), std::string(dos_path));
+}
+
+DosFiles::OpenFile& DosFiles::Find(int number) {
+  auto it = open_.find(number);
+  // DOS answers a number that is not open with "bad file mode"; the system never does this.
+  if (it == open_.end()) throw DosError(52, "file #" + std::to_string(number) + " not open");
+  return it->second;
+}
+
+void DosFiles::OpenRandom(int number, std::string_view path, int record_length) {
+  Close(number);
+  std::string host = HostPath(path);
+  int handle = -1;
+  if (int err = fs_.Open(host, true, handle)) Fail(err, DosOp::kOpenFile, host, path);
+  open_[number] = OpenFile{handle, std::max(record_length, 1), host};
+}
+
+std::string DosFiles::Get(int number, int64_t record) {
+  OpenFile& f = Find(number);
+  if (record < 1) throw DosError(63, "bad record number");
+  std::string out;
+  int64_t offset = (record - 1) * f.record_length;
+  if (int err = fs_.ReadAt(f.handle, offset, f.record_length, out))
+    Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+  out.resize(f.record_length, '\0');
+  return out;
+}
+
+void DosFiles::Put(int number, int64_t record, std::string_view bytes) {
+  OpenFile& f = Find(number);
+  if (record < 1) throw DosError(63, "bad record number");
+  std::string rec(bytes.substr(0, f.record_length));
+  rec.resize(f.record_length, '\0');
+  if (int err = fs_.WriteAt(f.handle, (record - 1) * f.record_length, rec))
+    Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+}
+
+int64_t DosFiles::Lof(int number) {
+  OpenFile& f = Find(number);
+  int64_t size = 0;
+  if (int err = fs_.Size(f.handle, size)) Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+  return size;
+}
+
+int DosFiles::record_length(int number) const {
+  auto it = open_.find(number);
+  return it == open_.end() ? 0 : it->second.record_length;
+}
+
+void DosFiles::Close(int number) {
+  auto it = open_.find(number);
+  if (it == open_.end()) return;
+  fs_.Close(it->second.handle);
+  open_.erase(it);
+}
+
+void DosFiles::CloseAll() {
+  for (auto& [n, f] : open_) fs_.Close(f.handle);
+  open_.clear();
+}
+
+std::string DosFiles::ReadFile(std::string_view path) {
+  std::string host = HostPath(path);
+  int handle = -1;
+  if (int err = fs_.OpenReadOnly(host, handle)) Fail(err, DosOp::kOpenFile, host, path);
+  int64_t size = 0;
+  std::string out;
+  int err = fs_.Size(handle, size);
+  if (err == 0) err = fs_.ReadAt(handle, 0, static_cast<size_t>(size), out);
+  fs_.Close(handle);
+  if (err) Fail(err, DosOp::kReadWrite, host, path);
+  return out;
+}
+
+void DosFiles::WriteFile(std::string_view path, std::string_view bytes) {
+  std::string host = HostPath(path);
+  int handle = -1;
+  if (int err = fs_.Open(host, true, handle)) Fail(err, DosOp::kOpenFile, host, path);
+  int err = fs_.Truncate(handle, 0);
+  if (err == 0) err = fs_.WriteAt(handle, 0, std::string(bytes));
+  fs_.Close(handle);
+  if (err) Fail(err, DosOp::kReadWrite, host, path);
+}
+
+void DosFiles::TestOpen(std::string_view path) {
+  std::string host = HostPath(path);
+  int handle = -1;
+  if (int err = fs_.OpenReadOnly(host, handle)) Fail(err, DosOp::kOpenFile, host, path);
+  fs_.Close(handle);
+}
+
+void DosFiles::MakeDir(std::string_view path) {
+  std::string host = HostPath(path);
+  if (int err = fs_.MakeDir(host)) Fail(err, DosOp::kMakeDir, host, path);
+}
+
+void DosFiles::RemoveDir(std::string_view path) {
+  std::string host = HostPath(path);
+  if (int err = fs_.RemoveDir(host)) Fail(err, DosOp::kRemoveDir, host, path);
+}
+
+void DosFiles::Delete(std::string_view path) {
+  std::string host = HostPath(path);
+  if (int err = fs_.Remove(host)) Fail(err, DosOp::kDelete, host, path);
+}
+
+void DosFiles::Rename(std::string_view from, std::string_view to) {
+  std::string a = HostPath(from);
+  std::string b = HostPath(to);
+  if (int err = fs_.Rename(a, b)) Fail(err, DosOp::kRename, a, from);
+}
+
+void DosFiles::Copy(std::string_view from, std::string_view to) {
+  std::string bytes = ReadFile(from);
+  WriteFile(to, bytes);
+}
+
+bool DosFiles::Exists(std::string_view path) const { return fs_.Exists(HostPath(path)); }
+
+}  // namespace spc

@@ -1,0 +1,82 @@
+// DOS file services: paths with drives and backslashes, random-access files of fixed-length
+// records under file numbers, whole text files, directories. Every failure is thrown as a
+// DosError with the code DOS gave for it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_error.h"
+#include "platform/host_fs.h"
+
+namespace spc {
+
+// Where each drive letter lives on the host (see docs/dos-paths.md). A drive without an
+// entry lives in default_root.
+struct DriveMap {
+  std::string working_dir = ".";  // where names without a drive or root backslash live
+  std::string default_root = ".";
+  std::map<char, std::string> roots;
+  std::string RootOf(char drive) const;
+  // SPC_DRIVE_A .. SPC_DRIVE_Z override the default root, which is the working directory.
+  static DriveMap FromEnvironment();
+};
+
+class DosFiles {
+ public:
+  DosFiles(HostFs& fs, DriveMap drives);
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  // The host path of a DOS path: drive root, components joined with '/', each existing
+  // component found whatever its case, new ones named as given; ".." stops at the root.
+  std::string HostPath(std::string_view dos_path) const;
+
+  // Random access. Opening a number first closes what it held; a missing file is created.
+  void OpenRandom(int number, std::string_view path, int record_length);
+  // Record `record` (from 1); past the end of the file the record reads as zero bytes.
+  std::string Get(int number, int64_t record);
+  // Writes record `record`, cut or zero-padded to the record length.
+  void Put(int number, int64_t record, std::string_view bytes);
+  // Length of the open file in bytes.
+  int64_t Lof(int number);
+  int record_length(int number) const;
+  bool IsOpen(int number) const { return open_.count(number) != 0; }
+  void Close(int number);
+  void CloseAll();
+
+  // Whole files: the bytes of a file (53 when missing), and a file written anew.
+  std::string ReadFile(std::string_view path);
+  void WriteFile(std::string_view path, std::string_view bytes);
+  // Opens for reading and closes again: 53 when missing.
+  void TestOpen(std::string_view path);
+
+  void MakeDir(std::string_view path);
+  void RemoveDir(std::string_view path);
+  void Delete(std::string_view path);
+  void Rename(std::string_view from, std::string_view to);
+  void Copy(std::string_view from, std::string_view to);
+  bool Exists(std::string_view path) const;
+
+  HostFs& host() { return fs_; }
+
+ private:
+  struct OpenFile {
+    int handle;
+    int record_length;
+    std::string host_path;
+  };
+  [[noreturn]] void Fail(int err, DosOp op, const std::string& host_path,
+                         std::string_view dos_path) const;
+  OpenFile& Find(int number);
+  std::string ResolveComponent(const std::string& dir, const std::string& name) const;
+
+  HostFs& fs_;
+  DriveMap drives_;
+  std::map<int, OpenFile> open_;
+};
+
+}  // namespace spc

@@ -1,0 +1,30 @@
+// A front end shows the visible text page and delivers keys. The terminal and the headless
+// front end are interchangeable; programs never see which one they run on.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/keys.h"
+
+namespace spc {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows the visible page of the display (only what changed since the last call).
+  virtual void Present(const TextDisplay& display) = 0;
+  // A key if one is waiting, else nothing; never waits.
+  virtual std::optional<Key> PollKey() = 0;
+  // Waits for a key.
+  virtual Key WaitKey() = 0;
+  virtual void Sleep(int milliseconds) = 0;
+  virtual void Bell() = 0;
+  // Runs the operating system's command interpreter at its prompt until the user leaves it.
+  virtual void RunShell() = 0;
+  // Gives the terminal back before another program takes over or the program ends.
+  virtual void Release() {}
+};
+
+}  // namespace spc

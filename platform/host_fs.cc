@@ -1,0 +1,190 @@
+#include "platform/host_fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace spc {
+
+int PosixFs::Open(const std::string& path, bool create, int& handle) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  handle = fd;
+  return 0;
+}
+
+int PosixFs::OpenReadOnly(const std::string& path, int& handle) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  handle = fd;
+  return 0;
+}
+
+int PosixFs::Close(int handle) { return ::close(handle) == 0 ? 0 : errno; }
+
+int PosixFs::ReadAt(int handle, int64_t offset, size_t size, std::string& out) {
+  out.assign(size, '\0');
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(handle, out.data() + done, size - done, offset + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  out.resize(done);
+  return 0;
+}
+
+int PosixFs::WriteAt(int handle, int64_t offset, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(handle, bytes.data() + done, bytes.size() - done, offset + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int PosixFs::Size(int handle, int64_t& size) {
+  struct stat st {};
+  if (::fstat(handle, &st) != 0) return errno;
+  size = st.st_size;
+  return 0;
+}
+
+int PosixFs::Truncate(int handle, int64_t size) {
+  return ::ftruncate(handle, size) == 0 ? 0 : errno;
+}
+
+int PosixFs::MakeDir(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0 ? 0 : errno; }
+int PosixFs::RemoveDir(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+
+int PosixFs::Remove(const std::string& path) {
+  if (IsDir(path)) return EACCES;  // DOS cannot delete a directory as a file
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFs::Rename(const std::string& from, const std::string& to) {
+  if (Exists(to)) return EEXIST;  // DOS renames never replace a file
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFs::List(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return errno;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  ::closedir(d);
+  return 0;
+}
+
+bool PosixFs::IsDir(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PosixFs::Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+void FaultyFs::Fail(Op op, const std::string& path_part, int err, int times) {
+  faults_.push_back(Fault{op, path_part, err, times});
+}
+
+int FaultyFs::Check(Op op, const std::string& path) {
+  for (Fault& f : faults_) {
+    if (f.times == 0) continue;
+    if (f.op != Op::kAny && f.op != op) continue;
+    if (path.find(f.path_part) == std::string::npos) continue;
+    if (f.times > 0) --f.times;
+    ++f.hits;
+    return f.err;
+  }
+  return 0;
+}
+
+int FaultyFs::Open(const std::string& path, bool create, int& handle) {
+  if (int e = Check(Op::kOpen, path)) return e;
+  int rc = inner_.Open(path, create, handle);
+  if (rc == 0) handle_paths_[handle] = path;
+  return rc;
+}
+
+int FaultyFs::OpenReadOnly(const std::string& path, int& handle) {
+  if (int e = Check(Op::kOpen, path)) return e;
+  int rc = inner_.OpenReadOnly(path, handle);
+  if (rc == 0) handle_paths_[handle] = path;
+  return rc;
+}
+
+int FaultyFs::Close(int handle) {
+  handle_paths_.erase(handle);
+  return inner_.Close(handle);
+}
+
+int FaultyFs::ReadAt(int handle, int64_t offset, size_t size, std::string& out) {
+  if (int e = Check(Op::kRead, handle_paths_[handle])) return e;
+  return inner_.ReadAt(handle, offset, size, out);
+}
+
+int FaultyFs::WriteAt(int handle, int64_t offset, const std::string& bytes) {
+  if (int e = Check(Op::kWrite, handle_paths_[handle])) return e;
+  return inner_.WriteAt(handle, offset, bytes);
+}
+
+int FaultyFs::Size(int handle, int64_t& size) { return inner_.Size(handle, size); }
+
+int FaultyFs::Truncate(int handle, int64_t size) {
+  if (int e = Check(Op::kWrite, handle_paths_[handle])) return e;
+  return inner_.Truncate(handle, size);
+}
+
+int FaultyFs::MakeDir(const std::string& path) {
+  if (int e = Check(Op::kMakeDir, path)) return e;
+  return inner_.MakeDir(path);
+}
+
+int FaultyFs::RemoveDir(const std::string& path) {
+  if (int e = Check(Op::kRemoveDir, path)) return e;
+  return inner_.RemoveDir(path);
+}
+
+int FaultyFs::Remove(const std::string& path) {
+  if (int e = Check(Op::kRemove, path)) return e;
+  return inner_.Remove(path);
+}
+
+int FaultyFs::Rename(const std::string& from, const std::string& to) {
+  if (int e = Check(Op::kRename, from)) return e;
+  return inner_.Rename(from, to);
+}
+
+int FaultyFs::List(const std::string& dir, std::vector<std::string>& names) {
+  return inner_.List(dir, names);
+}
+
+}  // namespace spc

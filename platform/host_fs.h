@@ -1,0 +1,94 @@
+// The host file operations the DOS layer needs, behind an interface so that tests can put a
+// fault-injecting layer in between. Every call returns 0 or an errno value.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace spc {
+
+class HostFs {
+ public:
+  virtual ~HostFs() = default;
+  // Opens for reading and writing; creates the file when create is set.
+  virtual int Open(const std::string& path, bool create, int& handle) = 0;
+  virtual int OpenReadOnly(const std::string& path, int& handle) = 0;
+  virtual int Close(int handle) = 0;
+  virtual int ReadAt(int handle, int64_t offset, size_t size, std::string& out) = 0;
+  virtual int WriteAt(int handle, int64_t offset, const std::string& bytes) = 0;
+  virtual int Size(int handle, int64_t& size) = 0;
+  virtual int Truncate(int handle, int64_t size) = 0;
+  virtual int MakeDir(const std::string& path) = 0;
+  virtual int RemoveDir(const std::string& path) = 0;
+  virtual int Remove(const std::string& path) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Names in a directory (without . and ..).
+  virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
+  virtual bool IsDir(const std::string& path) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+};
+
+// The real file system.
+class PosixFs : public HostFs {
+ public:
+  int Open(const std::string& path, bool create, int& handle) override;
+  int OpenReadOnly(const std::string& path, int& handle) override;
+  int Close(int handle) override;
+  int ReadAt(int handle, int64_t offset, size_t size, std::string& out) override;
+  int WriteAt(int handle, int64_t offset, const std::string& bytes) override;
+  int Size(int handle, int64_t& size) override;
+  int Truncate(int handle, int64_t size) override;
+  int MakeDir(const std::string& path) override;
+  int RemoveDir(const std::string& path) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int List(const std::string& dir, std::vector<std::string>& names) override;
+  bool IsDir(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+};
+
+// Passes every call to another layer, failing those that match a planted fault.
+class FaultyFs : public HostFs {
+ public:
+  enum class Op { kOpen, kRead, kWrite, kMakeDir, kRemoveDir, kRemove, kRename, kAny };
+  explicit FaultyFs(HostFs& inner) : inner_(inner) {}
+
+  // The next `times` calls of op on a path containing path_part fail with err
+  // (times < 0: every call until Clear).
+  void Fail(Op op, const std::string& path_part, int err, int times = 1);
+  void Clear() { faults_.clear(); }
+  // How many calls a fault has failed so far, by its order of planting.
+  int hits(size_t fault) const { return fault < faults_.size() ? faults_[fault].hits : 0; }
+
+  int Open(const std::string& path, bool create, int& handle) override;
+  int OpenReadOnly(const std::string& path, int& handle) override;
+  int Close(int handle) override;
+  int ReadAt(int handle, int64_t offset, size_t size, std::string& out) override;
+  int WriteAt(int handle, int64_t offset, const std::string& bytes) override;
+  int Size(int handle, int64_t& size) override;
+  int Truncate(int handle, int64_t size) override;
+  int MakeDir(const std::string& path) override;
+  int RemoveDir(const std::string& path) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int List(const std::string& dir, std::vector<std::string>& names) override;
+  bool IsDir(const std::string& path) override { return inner_.IsDir(path); }
+  bool Exists(const std::string& path) override { return inner_.Exists(path); }
+
+ private:
+  struct Fault {
+    Op op;
+    std::string path_part;
+    int err;
+    int times;
+    int hits = 0;
+  };
+  int Check(Op op, const std::string& path);
+  HostFs& inner_;
+  std::vector<Fault> faults_;
+  std::map<int, std::string> handle_paths_;
+};
+
+}  // namespace spc

@@ -1,0 +1,83 @@
+// The emulated PC handed to every program: display, keyboard, files, clock, program starts.
+// Nothing in a program reaches the operating system except through it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/dos_files.h"
+#include "platform/front_end.h"
+
+namespace spc {
+
+// Non-local exits of a program. They unwind to the runner, which ends the process or starts
+// the next program.
+struct ProgramEnd {
+  int status = 0;
+};
+struct ProgramStart {
+  std::string name;
+  std::optional<std::string> block;  // the hand-off bytes; none for a start afresh
+};
+
+// Which programs can be started: in production the files beside the running program.
+class ProgramHost {
+ public:
+  virtual ~ProgramHost() = default;
+  virtual bool ProgramExists(const std::string& name) = 0;
+};
+
+class Pc {
+ public:
+  using DateSource = std::function<std::string()>;
+  Pc(FrontEnd& front_end, DosFiles& files, ProgramHost& host, DateSource date,
+     std::optional<std::string> handoff, std::vector<std::string> args);
+
+  TextDisplay& display() { return display_; }
+  DosFiles& files() { return files_; }
+  FrontEnd& front_end() { return front_end_; }
+
+  // INKEY$: a key if one is waiting, else nothing. Shows the screen first.
+  std::optional<Key> Inkey();
+  // Waits for a key, showing the screen first.
+  Key WaitKey();
+  void Pause(int milliseconds) { front_end_.Sleep(milliseconds); }
+  void Bell() { front_end_.Bell(); }
+
+  // The bytes this program was started with; none when it was started afresh.
+  const std::optional<std::string>& handoff() const { return handoff_; }
+  // Arguments after the program name (only the gage-study stand-ins read any).
+  const std::vector<std::string>& args() const { return args_; }
+
+  // Starts another program in place of this one: throws ProgramStart, or DosError 53 when no
+  // such program exists.
+  [[noreturn]] void StartProgram(const std::string& name, std::optional<std::string> block);
+  [[noreturn]] void EndProgram(int status = 0) { throw ProgramEnd{status}; }
+  // The command interpreter; the caller redraws afterwards.
+  void Shell();
+
+  // The system date as mm-dd-yyyy.
+  std::string Date() const { return date_(); }
+
+  // BIOS state without meaning here: the keyboard status byte at 0000:0417h and the
+  // function-key labels. Kept as calls so that start-up reads like the original steps.
+  void ClearKeyboardStatus() {}
+  void HideFunctionKeyLabels() {}
+
+ private:
+  TextDisplay display_;
+  FrontEnd& front_end_;
+  DosFiles& files_;
+  ProgramHost& host_;
+  DateSource date_;
+  std::optional<std::string> handoff_;
+  std::vector<std::string> args_;
+};
+
+// Today's date from the host clock as mm-dd-yyyy.
+std::string HostDate();
+
+}  // namespace spc

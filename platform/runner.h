@@ -1,0 +1,18 @@
+// Runs one program of the package as the process: reads what it was handed, picks the front
+// end, runs it, and on a start hands over to the next program found beside this one.
+#pragma once
+
+#include <string>
+
+#include "platform/pc.h"
+
+namespace spc {
+
+using ProgramMain = void (*)(Pc&);
+
+// Command line: NAME [--handoff FILE] [--keys SCRIPT] [--dump] [ARGS...]. --handoff is how a
+// program passes the hand-off to the next; --keys runs headless on a key script (also used when
+// there is no terminal) and --dump prints the final screen.
+int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv);
+
+}  // namespace spc

@@ -1,0 +1,15 @@
+// The terminal front end (ncursesw): draws the visible text page with the PC's 16 colours and
+// CP437 glyphs as Unicode, and turns the terminal's keys into PC key codes.
+#pragma once
+
+#include <memory>
+
+#include "platform/front_end.h"
+
+namespace spc {
+
+// Takes over the terminal (stdin/stdout must be a terminal). The terminal is given back by
+// Release(), by the destructor, and on SIGTERM, SIGHUP, SIGINT and crashes.
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd();
+
+}  // namespace spc

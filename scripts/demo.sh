@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the package and starts its menu on a demo data set in demo-run/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh build
+bin=$PWD/build/bin
+mkdir -p demo-run
+# The demo data set is made by the package's own code, once.
+if [ ! -f demo-run/SP.DAT ]; then
+  "$bin/spc_demo" demo-run 2>/dev/null || cp demo/SP.DAT demo-run/SP.DAT
+fi
+cd demo-run
+exec "$bin/PK-MAN"
