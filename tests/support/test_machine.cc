@@ -15,14 +15,12 @@ std::string MakeScratchDir() {
   return templ;
 }
 
-namespace {
-DriveMap MapFor(const std::string& dir) {
+static DriveMap MapFor(const std::string& dir) {
   DriveMap map;
   map.working_dir = dir;
   map.default_root = dir;
   return map;
 }
-}  // namespace
 
 TestMachine::TestMachine() : dir_(MakeScratchDir()), files_(faulty_, MapFor(dir_)) {}
 
@@ -101,5 +99,23 @@ std::string TestMachine::ReadFile(const std::string& dos_path) { return files_.R
 void TestMachine::WriteFile(const std::string& dos_path, const std::string& bytes) {
   files_.WriteFile(dos_path, bytes);
 }
+
+}  // namespace spc::test
+
+namespace spc::test {
+
+TestPc::TestPc() : dir_(MakeScratchDir()), files_(faulty_, MapFor(dir_)) {
+  ProgramHost& host = *this;
+  pc_ = std::make_unique<Pc>(front_end_, files_, host, [] { return std::string("06-15-1994"); },
+                             std::nullopt, std::vector<std::string>{});
+}
+
+TestPc::~TestPc() {
+  files_.CloseAll();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string TestPc::Text(int row, int col, int len) const { return pc_->display().TextAt(row, col, len); }
 
 }  // namespace spc::test

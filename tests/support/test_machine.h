@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -88,5 +89,32 @@ class TestMachine : private ProgramHost {
 
 // A file name's host path in a fresh scratch directory, for tests of the file layer alone.
 std::string MakeScratchDir();
+
+}  // namespace spc::test
+
+namespace spc::test {
+
+// One PC without programs, for testing screen routines directly.
+class TestPc : private ProgramHost {
+ public:
+  TestPc();
+  ~TestPc() override;
+  Pc& pc() { return *pc_; }
+  TextDisplay& display() { return pc_->display(); }
+  void Keys(const std::string& script) { front_end_.Feed(script); }
+  size_t pending_keys() const { return front_end_.pending(); }
+  std::string Text(int row, int col, int len) const;
+  DosFiles& files() { return files_; }
+  FaultyFs& faults() { return faulty_; }
+
+ private:
+  bool ProgramExists(const std::string&) override { return true; }
+  std::string dir_;
+  PosixFs posix_;
+  FaultyFs faulty_{posix_};
+  DosFiles files_;
+  HeadlessFrontEnd front_end_;
+  std::unique_ptr<Pc> pc_;
+};
 
 }  // namespace spc::test

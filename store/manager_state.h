@@ -1,0 +1,56 @@
+// The data manager's program state: the shared block it hands on, and what stays private to
+// the program. One plain struct, so that tests can run the program many times in one process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/trap.h"
+#include "store/records.h"
+#include "store/shared_block.h"
+
+namespace spc {
+
+struct DisplayAttributes {
+  int normal_fg = 7;
+  int normal_bg = 0;
+  int highlight_fg = 7;
+  int highlight_bg = 0;
+};
+
+struct ManagerState {
+  // Travels to the next program; holds the current volume, product, study, characteristic,
+  // the system parameters and the hand-off code.
+  SharedBlock shared;
+
+  // The error trap every guarded file operation of the program reports to.
+  ErrorTrap* trap = nullptr;
+
+  // Screen
+  DisplayAttributes attrs;
+  std::array<bool, 3> page_drawn{};  // product, study and samples menu pages (display "C")
+  int last_refreshed_page = 0;       // RefreshMenuHeaders' last menu page
+  std::string volume_label = std::string(20, ' ');
+
+  // Navigation
+  int menu_level = 0;      // 1 product, 2 study, 3 samples menu
+  int message_code = 0;    // 1..4, shown by ShowStateMessage after an option
+  int16_t exit_flag = 0;   // 1: the screen below asks for the exit confirmation
+
+  // The product in memory; everything else of it lives in the shared block.
+  bool product_in_memory = false;
+  std::string product_status;              // "IRX", "DLT" or empty
+  std::string corrective_display = " ";    // " " shown, "N" not shown
+  std::string reserved_byte = " ";         // offset 68 of the product record
+  std::array<Characteristic, kMaxCharacteristics + 1> characteristics{};  // 1..10 used
+
+  // Studies
+  std::string marker_text;    // sample date of record 2 of the current study ("DLT": deleted)
+  bool pending_reuse = false;  // a deleted study was retrieved and waits to be saved anew
+  bool range_chosen = false;
+
+  // Subsystems add the private state they own below, each in its own block.
+};
+
+}  // namespace spc

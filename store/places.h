@@ -1,0 +1,42 @@
+// The place numbers shown after "AT LINE #": one fixed number for every operation that can
+// fail, so that support staff can tell where. A number never changes once released; new
+// places take new numbers. docs/error-places.md lists them all.
+#pragma once
+
+#include <span>
+
+namespace spc {
+
+enum class Place : int {
+  // Data manager start-up (100-129)
+  kReadSystemParameters = 100,
+  kMakeFamilyDir = 110,
+  kMakeVolumeDir = 111,
+  kVolumeLabelFile = 120,
+  // Data manager menus, hand-off and program starts (130-199)
+  kStartPackageMenu = 130,
+  kStartProgram = 131,
+  kWriteStatusHandoff = 132,
+  kDosShell = 133,
+  // Volumes (200-249)
+  kChangeVolumeFamilyDir = 200,
+  kChangeVolumeDir = 201,
+  // Products and characteristics (300-399)
+  // Studies and samples (400-499)
+  // Report preparation and batch (500-599)
+  // Report program (600-699)
+  // Transfer program (800-899)
+};
+
+struct PlaceInfo {
+  Place place;
+  const char* program;
+  const char* what;
+};
+
+// Every place with the program it belongs to and what fails there.
+std::span<const PlaceInfo> AllPlaces();
+
+inline int PlaceNumber(Place p) { return static_cast<int>(p); }
+
+}  // namespace spc

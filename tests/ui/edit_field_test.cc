@@ -1,0 +1,102 @@
+#include "ui/edit_field.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_machine.h"
+
+namespace spc {
+namespace {
+
+struct EditCase {
+  const char* what;
+  std::string text;  // initial text
+  int width;
+  const char* char_class;
+  const char* exit_keys;
+  const char* keys;
+  std::string result;
+  Key last_key;
+  int cursor_col = 0;  // screen column of the cursor after the keys before the ending key, 0: skip
+};
+
+std::string Pads(int n) { return std::string(static_cast<size_t>(n), kPadMark); }
+
+TEST(EditField, EditsAsTheRulesSay) {
+  const Key enter = "\r";
+  const EditCase cases[] = {
+      {"typing appends and upper-cases", "", 5, "C", "", "\"ab\" Enter", "AB", enter},
+      {"numeric class ignores letters, blank, comma", "", 8, "N", "",
+       "\"1a ,.2\" \".3\" Enter", "1.2.3", enter},
+      {"numeric accepts - + anywhere", "", 5, "N", "", "\"-+-\" Enter", "-+-", enter},
+      {"typing inside overwrites", "ABC", 5, "C", "", "Right \"x\" Enter", "AXC", enter},
+      {"Ins in a full field does nothing", "ABC", 3, "C", "", "Right Ins Enter", "ABC", enter},
+      {"Ins makes room with a blank", "ABC", 4, "C", "", "Right Ins \"z\" Enter", "AZBC", enter},
+      {"full field ignores typing at the end", "ABC", 3, "C", "", "End \"d\" Enter", "ABC", enter},
+      {"Backspace works at the end of a full field", "ABC", 3, "C", "", "End Backspace Enter",
+       "AB", enter},
+      {"Del after the last character does nothing", "ABC", 5, "C", "", "End Del Enter", "ABC",
+       enter},
+      {"Backspace at offset 0 does nothing", "ABC", 5, "C", "", "Backspace Enter", "ABC", enter},
+      {"Del removes the character under the cursor", "ABC", 5, "C", "", "Right Del Enter", "AC",
+       enter},
+      {"Home then Left stays at 0", "ABC", 5, "C", "", "End Home Left \"x\" Enter", "XBC", enter},
+      {"End then Right stays after the last", "ABC", 5, "C", "", "End Right \"d\" Enter", "ABCD",
+       enter},
+      {"lower-case text comes back upper-cased", "abc", 5, "C", "", "Enter", "ABC", enter},
+      {"pad marks count as text", Pads(3), 3, "N", "", "\"5\" Enter", "5" + Pads(2), enter},
+      {"F1 is an exit key where listed", "", 5, "C", "st;<=?", "F1", "", key::Extended(59)},
+      {"F6 is ignored", "", 5, "C", "st;<=?", "F6 \"a\" Enter", "A", enter},
+      {"Esc ends like Enter", "ab", 5, "C", "", "Esc", "AB", "\x1b"},
+      {"other classes accept no characters", "", 5, "X", "", "\"ab\" Enter", "", enter},
+      {"Ctrl+Right ends where listed", "1", 5, "N", "st<", "Ctrl+Right", "1", key::Extended(116)},
+  };
+  for (const EditCase& c : cases) {
+    test::TestPc t;
+    t.Keys(c.keys);
+    std::string text = c.text;
+    Key last;
+    EditField(t.pc(), 5, 10, text, c.width, c.exit_keys, c.char_class, last, "");
+    EXPECT_EQ(text, c.result) << c.what;
+    EXPECT_EQ(last, c.last_key) << c.what;
+    EXPECT_EQ(t.pending_keys(), 0u) << c.what;
+  }
+}
+
+TEST(EditField, DrawsTheTextWithPadMarks) {
+  test::TestPc t;
+  t.Keys("\"ab\"");
+  std::string text;
+  Key last;
+  EXPECT_THROW(EditField(t.pc(), 2, 3, text, 5, "", "C", last, ""), KeysExhausted);
+  EXPECT_EQ(t.Text(2, 3, 5), "AB" + Pads(3));
+  EXPECT_EQ(t.display().CursorCol(), 5);
+}
+
+TEST(EditField, RedrawsTheWholeFieldAfterDelete) {
+  test::TestPc t;
+  t.Keys("Home Del");
+  std::string text = "XYZ";
+  Key last;
+  EXPECT_THROW(EditField(t.pc(), 1, 1, text, 4, "", "C", last, ""), KeysExhausted);
+  EXPECT_EQ(t.Text(1, 1, 4), "YZ" + Pads(2));
+}
+
+TEST(EditField, BlinksOnDisplayTypeH) {
+  test::TestPc t;
+  t.Keys("End");
+  std::string text = "A";
+  Key last;
+  // No further key comes; the cursor after the text blinks, leaving a blank where the pad mark was.
+  EXPECT_THROW(EditField(t.pc(), 1, 1, text, 3, "", "C", last, "H"), KeysExhausted);
+  EXPECT_EQ(t.Text(1, 1, 3), "A " + Pads(1));
+}
+
+TEST(GetKey, UpperCasesTheKey) {
+  test::TestPc t;
+  t.Keys("y F2");
+  EXPECT_EQ(GetKey(t.pc()), "Y");
+  EXPECT_EQ(GetKey(t.pc()), key::Extended(60));
+}
+
+}  // namespace
+}  // namespace spc
