@@ -112,11 +112,6 @@ void ChartPltMain(Pc& pc) { RoundTrip(pc, "CHARTPLT", "plotting", "IRX-REPA", -1
 // Until the report program is built, IRX-REPA goes straight back to the samples menu.
 void IrxRepaMain(Pc& pc) { RoundTrip(pc, "IRX-REPA", "report program", "IRX-MAN", 2); }
 
-// Until the gage-study screens are built, each leaves for the package menu.
-void GrQuickMain(Pc& pc) { RoundTrip(pc, "GR-QUICK", "gage study", "PK-MAN", 0); }
-void GrFullMain(Pc& pc) { RoundTrip(pc, "GR-FULL", "gage study", "PK-MAN", 0); }
-void GrBiasMain(Pc& pc) { RoundTrip(pc, "GR-BIAS", "gage study", "PK-MAN", 0); }
-void GrSlopeMain(Pc& pc) { RoundTrip(pc, "GR-SLOPE", "gage study", "PK-MAN", 0); }
 
 void PkStaMain(Pc& pc) {
   ShowTitle(pc, "PK-STA", "status report");

@@ -15,10 +15,6 @@ void PkCapMain(Pc& pc);
 void ChartPltMain(Pc& pc);
 // Until the report program is built it hands straight back to the samples menu.
 void IrxRepaMain(Pc& pc);
-// Gage-study programs.
-void GrQuickMain(Pc& pc);
-void GrFullMain(Pc& pc);
-void GrBiasMain(Pc& pc);
-void GrSlopeMain(Pc& pc);
+
 
 }  // namespace spc

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "outside/gage_study.h"
 #include "outside/stand_in.h"
 #include "programs/programs.h"
 

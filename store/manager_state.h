@@ -12,6 +12,17 @@
 
 namespace spc {
 
+// Where a menu level sends the program next. Menu levels never call one another: each
+// returns a destination and one loop drives them, so the stack stays flat.
+enum class Destination {
+  kDispatcher,        // DispatchHandOff: by the hand-off code, usually the product menu
+  kProductMenu,
+  kStudyMenu,
+  kSamplesMenu,
+  kExitConfirmation,  // "ARE YOU SURE? Y/N", then PK-MAN or back to the menu of menu_level
+  kReporting,         // the report path below the samples menu
+};
+
 struct DisplayAttributes {
   int normal_fg = 7;
   int normal_bg = 0;
