@@ -22,10 +22,35 @@ enum class Place : int {
   kChangeVolumeFamilyDir = 200,
   kChangeVolumeDir = 201,
   // Products and characteristics (300-399)
+  kOpenLibrary = 300,
+  kReadProduct = 301,
+  kWriteProduct = 302,
+  kCountProducts = 303,
+  kOpenCharacteristicFile = 310,
+  kReadCharacteristic = 311,
+  kWriteCharacteristic = 312,
+  kDeleteCharacteristicFile = 313,
   // Studies and samples (400-499)
+  kOpenSampleFile = 400,
+  kReadStudyHeader = 401,
+  kWriteStudyHeader = 402,
+  kReadSampleRecord = 403,
+  kWriteSampleRecord = 404,
+  kCountSamples = 405,
+  kReadDeletedMarker = 406,
+  kDeleteSampleFile = 407,
   // Report preparation and batch (500-599)
   // Report program (600-699)
   // Transfer program (800-899)
+  kTransferMakeDir = 800,
+  kTransferRemoveDir = 801,
+  kTransferTestGageLibrary = 810,
+  kTransferOpenGageLibrary = 811,
+  kTransferReadGage = 812,
+  kTransferRewriteGage = 813,
+  kTransferOpenTransferFile = 820,
+  kTransferWriteTransfer = 821,
+  kTransferStartStudy = 830,
 };
 
 struct PlaceInfo {

@@ -1,0 +1,205 @@
+// The gage-study stand-ins: results file or typed values in, CALXFER started with the transfer
+// block, and the return from CALXFER.
+#include "outside/gage_study.h"
+
+#include <gtest/gtest.h>
+
+#include "store/coding.h"
+#include "tests/support/test_machine.h"
+
+namespace spc {
+namespace {
+
+using test::Ending;
+using test::TestMachine;
+
+const char* const kTwelveLines =
+    "C:\\CAL\\\r\n"
+    "ab\r\n"
+    "M\r\n"
+    "N\r\n"
+    "\r\n"
+    "wxyzQ\r\n"
+    "AVERAGE RANGE .0021\r\n"
+    "REPEATABILITY .0062\r\n"
+    "REPRODUCIBILITY .0011\r\n"
+    "R&R .0063\r\n"
+    "% OF TOLERANCE 12.6\r\n"
+    "06-15-1994\r\n";
+
+// The block of kTwelveLines for a program of the given study type, as it travels.
+TransferBlock TwelveLinesBlock(int16_t study_type) {
+  TransferBlock b;
+  b.default_directory = "C:\\CAL\\";
+  b.unused1 = {'a', 'b', '\0', '\0'};
+  b.colour_set = "M";
+  b.first_transfer = "N";
+  b.study_type = study_type;
+  b.unused2 = {'w', 'x', 'y', 'z'};
+  b.result_a = FitText("AVERAGE RANGE .0021", kResultTextWidth);
+  b.result_b = FitText("REPEATABILITY .0062", kResultTextWidth);
+  b.result_c = FitText("REPRODUCIBILITY .0011", kResultTextWidth);
+  b.result_d = FitText("R&R .0063", kResultTextWidth);
+  b.result_e = FitText("% OF TOLERANCE 12.6", kResultTextWidth);
+  b.result_f = "06-15-1994";
+  return b;
+}
+
+TransferBlock Handed(const test::StartRecord& start) {
+  std::string error;
+  auto b = DecodeTransferBlock(start.block.value_or(""), error);
+  EXPECT_TRUE(b) << error;
+  return b.value_or(TransferBlock{});
+}
+
+const std::pair<const char*, int16_t> kStudies[] = {
+    {"GR-QUICK", 1}, {"GR-FULL", 2}, {"GR-BIAS", 3}, {"GR-SLOPE", 4}};
+
+TEST(GageStudy, AResultsFileStartsCalXferAtOnce) {
+  for (auto [program, type] : kStudies) {
+    TestMachine m;
+    m.StopAt("CALXFER");
+    m.WriteFile("RESULTS.TXT", kTwelveLines);
+    EXPECT_EQ(m.Run(program, std::nullopt, {"RESULTS.TXT"}).ending, Ending::kStopped);
+    ASSERT_EQ(m.starts().size(), 1u) << program;
+    EXPECT_EQ(m.starts()[0].name, "CALXFER");
+    EXPECT_EQ(Handed(m.starts()[0]), TwelveLinesBlock(type)) << program;
+  }
+}
+
+TEST(GageStudy, AResultsFileMayBeNamedByItsHostPath) {
+  TestMachine m;
+  m.StopAt("CALXFER");
+  m.WriteFile("RESULTS.TXT", kTwelveLines);
+  m.Run("GR-BIAS", std::nullopt, {m.HostPath("RESULTS.TXT")});
+  ASSERT_EQ(m.starts().size(), 1u);
+  EXPECT_EQ(Handed(m.starts()[0]), TwelveLinesBlock(study::kGageAccuracy));
+}
+
+TEST(GageStudy, ParsesTheResultsFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool ok;
+    int16_t study_type;  // when ok
+    const char* reason;  // when not
+  };
+  const Case cases[] = {
+      {"empty study type line: the program's own", "D\n\nC\nN\n\n", true, 2, ""},
+      {"a study type of the file's own", "D\n\nC\nN\n4\n", true, 4, ""},
+      {"any whole number", "D\n\nC\nN\n-7", true, -7, ""},
+      {"a study type that is no number", "D\n\nC\nN\nx\n", false, 0, "is not a whole number"},
+      {"a study type beyond 16 bits", "D\n\nC\nN\n40000\n", false, 0, "is not a whole number"},
+      {"a study type with more after it", "D\n\nC\nN\n3 \n", false, 0, "is not a whole number"},
+      {"thirteen lines", std::string(13, '\n'), false, 0, "it has 13 lines"},
+  };
+  for (const Case& c : cases) {
+    TransferBlock b;
+    std::string error;
+    EXPECT_EQ(ParseGageStudyInput(c.text, 2, b, error), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(b.study_type, c.study_type) << c.what;
+      EXPECT_EQ(b.default_directory, "D") << c.what;
+      EXPECT_EQ(b.result_f, "") << c.what;  // missing lines are empty
+    } else {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+  }
+}
+
+TEST(GageStudy, AResultsFileItCannotUseLeavesForThePackageMenu) {
+  struct Case {
+    const char* file;  // nullptr: no file
+    const char* headline;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {nullptr, "The results file RESULTS.TXT cannot be read:", "DOS error 53."},
+      {"D\n\nC\nN\nfive\n", "The results file RESULTS.TXT cannot be used:",
+       "line 5, the study type \"five\", is not a whole number."},
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    m.StopAt("PK-MAN");
+    if (c.file) m.WriteFile("RESULTS.TXT", c.file);
+    m.Keys("x");
+    m.Run("GR-QUICK", std::nullopt, {"RESULTS.TXT"});
+    EXPECT_EQ(m.Text(4, 3, std::string(c.headline).size()), c.headline);
+    EXPECT_EQ(m.Text(5, 3, std::string(c.reason).size()), c.reason);
+    ASSERT_EQ(m.starts().size(), 1u);
+    EXPECT_EQ(m.starts()[0].name, "PK-MAN");
+  }
+}
+
+TEST(GageStudy, TypedValuesStartCalXfer) {
+  TestMachine m;
+  m.StopAt("CALXFER");
+  // The directory field starts as C:\ and typing from its start overwrites it; Ctrl+Left goes
+  // back a field.
+  m.Keys(R"("C:\\CAL" Enter "m" Enter Enter "a text" Enter "b text" Ctrl+Left "X" F1)");
+  m.Run("GR-SLOPE");
+  ASSERT_EQ(m.starts().size(), 1u);
+  EXPECT_EQ(m.starts()[0].name, "CALXFER");
+  const TransferBlock b = Handed(m.starts()[0]);
+  EXPECT_EQ(b.default_directory, "C:\\CAL");
+  EXPECT_EQ(b.colour_set, "M");
+  EXPECT_EQ(b.first_transfer, "N");
+  EXPECT_EQ(b.study_type, study::kGageLinearity);
+  EXPECT_EQ(b.result_a, FitText("X TEXT", kResultTextWidth));
+  EXPECT_EQ(b.result_b, FitText("B TEXT", kResultTextWidth));
+  EXPECT_EQ(b.result_f, FitText("", kShortResultTextWidth));
+  EXPECT_EQ(b.unused1, UnusedBytes{});
+}
+
+TEST(GageStudy, F2OnTheTypingScreenLeavesForThePackageMenu) {
+  TestMachine m;
+  m.StopAt("PK-MAN");
+  m.Keys("Enter F2");
+  m.Run("GR-FULL");
+  ASSERT_EQ(m.starts().size(), 1u);
+  EXPECT_EQ(m.starts()[0].name, "PK-MAN");
+  EXPECT_FALSE(m.starts()[0].block);
+}
+
+TEST(GageStudy, StartedByCalXferItShowsTheReturnAndLeavesAfresh) {
+  for (auto [program, type] : kStudies) {
+    TestMachine m;
+    m.StopAt("PK-MAN");
+    m.Keys("x");
+    m.Run(program, EncodeTransferBlock(TwelveLinesBlock(type)));
+    EXPECT_EQ(m.Text(4, 3, 46), "Returned from CALXFER with the transfer block:") << program;
+    ASSERT_EQ(m.starts().size(), 1u);
+    EXPECT_EQ(m.starts()[0].name, "PK-MAN");
+    EXPECT_FALSE(m.starts()[0].block);
+  }
+  TestMachine damaged;
+  damaged.StopAt("PK-MAN");
+  damaged.Keys("x");
+  damaged.Run("GR-QUICK", std::string("SPCT"));
+  EXPECT_EQ(damaged.Text(5, 3, 49), "the transfer block does not begin with its header");
+  EXPECT_EQ(damaged.starts().size(), 1u);
+}
+
+// A whole session: the study hands its results over, CALXFER writes them to gage 1 and
+// returns, and the study leaves for the package menu.
+TEST(GageStudy, RoundTripThroughCalXfer) {
+  TestMachine m;
+  m.StopAt("PK-MAN");
+  std::string gage(100, ' ');
+  PutText(gage, 1, "MIC-1", 20);
+  m.files().MakeDir("CAL");
+  m.WriteFile("CAL\\CALGAGES", gage);
+  m.WriteFile("RESULTS.TXT", kTwelveLines);
+  m.Keys("F1 \"1\" Enter x");
+  m.Run("GR-FULL", std::nullopt, {"RESULTS.TXT"});
+  ASSERT_EQ(m.starts().size(), 3u);
+  EXPECT_EQ(m.starts()[0].name, "CALXFER");
+  EXPECT_EQ(m.starts()[1].name, "GR-FULL");
+  EXPECT_EQ(m.starts()[1].block, m.starts()[0].block);
+  EXPECT_EQ(m.starts()[2].name, "PK-MAN");
+  EXPECT_EQ(m.ReadFile("CAL\\CALGAGES")[91], 'Y');
+  EXPECT_EQ(m.ReadFile("CAL\\CALX-1").substr(0, 15), "N3LONG METHOD  ");
+}
+
+}  // namespace
+}  // namespace spc

@@ -1,0 +1,65 @@
+// The calibration data base files CALXFER works on: the gage library CALGAGES and the
+// transfer file CALX-n of each gage.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "transfer/transfer_block.h"
+
+namespace spc {
+
+// CALGAGES: record n is gage n. Only these fields are read; a rewrite changes the transfer
+// flag alone, so the other bytes (92-99 too) stay as they were.
+namespace gage_record {
+inline constexpr int kLength = 100;
+inline constexpr size_t kStatus = 0;  // "D": an empty entry
+inline constexpr size_t kId = 1;
+inline constexpr size_t kIdWidth = 20;
+inline constexpr size_t kDescription = 21;
+inline constexpr size_t kDescriptionWidth = 20;
+inline constexpr size_t kTransferFlag = 91;  // "Y": the gage receives transfers
+}  // namespace gage_record
+
+inline constexpr char kEmptyGage = 'D';
+inline constexpr char kTransfersOn = 'Y';
+
+// A gage record as read; bytes holds all 100 bytes.
+struct GageRecord {
+  std::string bytes = std::string(gage_record::kLength, ' ');
+  bool empty() const { return bytes[gage_record::kStatus] == kEmptyGage; }
+  std::string id() const { return bytes.substr(gage_record::kId, gage_record::kIdWidth); }
+  std::string description() const {
+    return bytes.substr(gage_record::kDescription, gage_record::kDescriptionWidth);
+  }
+  bool receives_transfers() const { return bytes[gage_record::kTransferFlag] == kTransfersOn; }
+  void EnableTransfers() { bytes[gage_record::kTransferFlag] = kTransfersOn; }
+};
+
+// CALX-n: 110-byte records, three for each transfer.
+namespace transfer_record {
+inline constexpr int kLength = 110;
+inline constexpr int kPerTransfer = 3;
+// First record of a group.
+inline constexpr size_t kMarkerN = 0;  // "N"
+inline constexpr size_t kMarker3 = 1;  // "3"
+inline constexpr size_t kStudyName = 2;
+inline constexpr size_t kResultA = 47;
+inline constexpr size_t kResultF = 92;
+inline constexpr size_t kNotWritten = 102;  // bytes 102-109: blanks
+// Second and third records: two results, then 20 blanks.
+inline constexpr size_t kFirstResult = 0;
+inline constexpr size_t kSecondResult = 45;
+inline constexpr size_t kTrailingBlanks = 90;
+}  // namespace transfer_record
+
+// The three records of one transfer of the block's results.
+std::array<std::string, transfer_record::kPerTransfer> EncodeTransferGroup(
+    const TransferBlock& block);
+
+inline constexpr std::string_view kGageLibraryName = "CALGAGES";
+// "CALX-7" for gage 7.
+std::string TransferFileName(int gage);
+
+}  // namespace spc
