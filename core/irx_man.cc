@@ -1,16 +1,81 @@
-// The data manager's entry; start-up and menus come next.
+// The data manager IRX-MAN: start-up, then one loop that drives the menu levels by the
+// destination each returns, so that the stack stays flat however long a user works.
+#include <string>
+
+#include "core/handoff.h"
+#include "core/manager_trap.h"
+#include "core/product_menu.h"
+#include "core/start_up.h"
 #include "platform/pc.h"
+#include "store/manager_state.h"
+#include "store/shared_block.h"
+#include "studies/study_menu.h"
 
 namespace spc {
+namespace {
 
-void IrxManMain(Pc& pc) {
+// A damaged block is never read: the program says so and ends.
+[[noreturn]] void RefuseDamagedBlock(Pc& pc, const std::string& reason) {
   TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
   d.Color(7, 0);
   d.Cls();
-  d.PrintAt(1, 1, "IRX-MAN");
-  d.PrintAt(12, 20, "PRESS ANY KEY");
+  d.PrintAt(12, 1, "IRX-MAN: the shared block handed over is damaged:");
+  d.PrintAt(13, 1, reason.substr(0, 80));
+  d.PrintAt(15, 1, "PRESS ANY KEY TO EXIT.");
   pc.WaitKey();
-  pc.StartProgram("PK-MAN", std::nullopt);
+  d.Cls();
+  pc.EndProgram(1);
+}
+
+Destination Step(Pc& pc, ManagerState& s, Destination where) {
+  switch (where) {
+    case Destination::kDispatcher:
+      return DispatchHandOff(pc, s);
+    case Destination::kProductMenu:
+      return RunProductMenu(pc, s);
+    case Destination::kStudyMenu:
+      return RunStudyMenu(pc, s);
+    case Destination::kExitConfirmation:
+      return RunExitConfirmation(pc, s);
+    case Destination::kSamplesMenu:
+    case Destination::kReporting:
+    case Destination::kNextCharacteristic:
+    case Destination::kBatch:
+      break;
+  }
+  // The samples menu, reporting and batch paths are not here yet: their place is taken by
+  // the product menu with an ordinary hand-off code.
+  s.shared.handoff_code = handoff::kOrdinary;
+  return Destination::kProductMenu;
+}
+
+}  // namespace
+
+void IrxManMain(Pc& pc) {
+  ManagerState s;
+  if (pc.handoff()) {
+    std::string error;
+    std::optional<SharedBlock> block = DecodeSharedBlock(*pc.handoff(), error);
+    if (!block) RefuseDamagedBlock(pc, error);
+    s.shared = std::move(*block);
+  }
+  ManagerTrap trap(pc, s);
+  s.trap = &trap;
+  Destination where = Destination::kDispatcher;
+  try {
+    StartUp(pc, s);
+  } catch (const AbandonOperation&) {
+    // The disk-full prompt gave up a start-up step: on to the dispatcher all the same.
+  }
+  for (;;) {
+    try {
+      where = Step(pc, s, where);
+    } catch (const AbandonOperation&) {
+      where = Destination::kDispatcher;
+    }
+  }
 }
 
 }  // namespace spc

@@ -1,29 +1,505 @@
-// Minimal terminal front end; the full ncursesw front end replaces it.
+// The terminal front end on ncursesw. It keeps the frame it drew last and hands curses only
+// the cells that changed; it holds the terminal from construction until Release() and gives
+// it back on every way out, the fatal signals included.
 #include "platform/terminal.h"
 
-#include <ncurses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <string>
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <ncursesw/curses.h>
+
+#include "platform/cp437.h"
+#include "platform/terminal_draw.h"
+#include "platform/terminal_keys.h"
 
 namespace spc {
 namespace {
-class StubTerminal : public FrontEnd {
- public:
-  StubTerminal() { initscr(); raw(); noecho(); keypad(stdscr, TRUE); }
-  ~StubTerminal() override { Release(); }
-  void Present(const TextDisplay& d) override {
-    const Page& p = d.visible();
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c) mvaddch(r - 1, c - 1, p.at(r, c).ch < 128 ? p.at(r, c).ch : '#');
-    refresh();
-  }
-  std::optional<Key> PollKey() override { return std::nullopt; }
-  Key WaitKey() override { int ch = getch(); return Key(1, static_cast<char>(ch)); }
-  void Sleep(int) override {}
-  void Bell() override { beep(); }
-  void RunShell() override {}
-  void Release() override { if (!released_) { endwin(); released_ = true; } }
- private:
-  bool released_ = false;
+
+using Clock = std::chrono::steady_clock;
+
+// Long enough for an escape sequence to arrive whole, short enough that Esc feels at once.
+constexpr int kEscapeDelayMs = 25;
+// How long a poll in a polling loop waits for a key, so that the loop does not spin.
+constexpr int kPollWaitMs = 10;
+// Polls closer together than this make a polling loop.
+constexpr auto kBusyPollGap = std::chrono::milliseconds(5);
+// An unknown control sequence longer than this is garbage; stop reading it.
+constexpr size_t kLongestSequence = 32;
+
+constexpr std::array kRestoreSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
+                                        SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+// Who holds the terminal, for the signal handlers and the exit hook. A signal handler can
+// reach nothing but process-wide state, so this is the one such piece here.
+struct TerminalOwner {
+  volatile std::sig_atomic_t curses_active = 0;
+  bool have_shell_modes = false;
+  termios shell_modes{};
+  // What each signal of kRestoreSignals did before the front end caught it.
+  std::array<struct sigaction, kRestoreSignals.size()> previous{};
+  std::array<bool, kRestoreSignals.size()> caught{};
+  bool exit_hook = false;
 };
+TerminalOwner g_owner;
+
+// Gives the terminal back to the shell's modes; safe to call more than once.
+void GiveBackTerminal() {
+  if (!g_owner.curses_active) return;
+  g_owner.curses_active = 0;
+  // The modes first: tcsetattr() is safe in a signal handler, endwin() only as a rule.
+  if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
+  endwin();
+}
+
+void GiveBackAtExit() {
+  GiveBackTerminal();
+}
+
+void GiveBackOnSignal(int sig, siginfo_t* info, void*) {
+  const int saved_errno = errno;
+  GiveBackTerminal();
+  // Hand the signal on to what was there before (the default action, or a sanitizer's
+  // report).
+  for (size_t i = 0; i < kRestoreSignals.size(); ++i) {
+    if (kRestoreSignals[i] == sig) sigaction(sig, &g_owner.previous[i], nullptr);
+  }
+  const bool fault =
+      (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) && info != nullptr && info->si_code > 0;
+  if (!fault) {  // a fault comes back by itself when the handler returns
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+  }
+  errno = saved_errno;
+}
+
+// Catches the signals that end the program, before curses sets up handlers of its own. A
+// signal the program was started to ignore stays ignored.
+void CatchSignals() {
+  for (size_t i = 0; i < kRestoreSignals.size(); ++i) {
+    if (g_owner.caught[i]) continue;
+    struct sigaction old {};
+    sigaction(kRestoreSignals[i], nullptr, &old);
+    g_owner.previous[i] = old;
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_sigaction = GiveBackOnSignal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(kRestoreSignals[i], &action, nullptr);
+    g_owner.caught[i] = true;
+  }
+  if (!g_owner.exit_hook) {
+    std::atexit(GiveBackAtExit);
+    g_owner.exit_hook = true;
+  }
+}
+
+void ReleaseSignals() {
+  for (size_t i = 0; i < kRestoreSignals.size(); ++i) {
+    if (!g_owner.caught[i]) continue;
+    sigaction(kRestoreSignals[i], &g_owner.previous[i], nullptr);
+    g_owner.caught[i] = false;
+  }
+}
+
+// What a signal did when the program started, for a child process.
+void RestoreStartDisposition(int sig) {
+  for (size_t i = 0; i < kRestoreSignals.size(); ++i) {
+    if (kRestoreSignals[i] == sig) sigaction(sig, &g_owner.previous[i], nullptr);
+  }
+}
+
+// Wide characters need a UTF-8 character type. Only LC_CTYPE changes: number formatting and
+// the rest stay in the C locale that the program's number texts rely on.
+void UseUnicodeLocale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// A shell that ended abnormally may leave its own process group in the foreground.
+void TakeBackForeground() {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground < 0 || foreground == getpgrp()) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old {};
+  sigaction(SIGTTOU, &ignore, &old);
+  tcsetpgrp(STDIN_FILENO, getpgrp());
+  sigaction(SIGTTOU, &old, nullptr);
+}
+
+// Runs the user's shell at its prompt and waits until it ends. Like system(), the program
+// ignores Ctrl+C and Ctrl+\ meanwhile: they are meant for the shell.
+void RunInteractiveShell() {
+  const char* shell = std::getenv("SHELL");
+  if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction old_int {};
+  struct sigaction old_quit {};
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    RestoreStartDisposition(SIGINT);
+    RestoreStartDisposition(SIGQUIT);
+    char* argv[] = {const_cast<char*>(shell), nullptr};
+    execv(shell, argv);
+    char fallback[] = "/bin/sh";
+    char* fallback_argv[] = {fallback, nullptr};
+    execv(fallback, fallback_argv);
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  TakeBackForeground();
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+}
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  TerminalFrontEnd();
+  ~TerminalFrontEnd() override;
+  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+  void Present(const TextDisplay& display) override;
+  std::optional<Key> PollKey() override;
+  Key WaitKey() override;
+  void Sleep(int milliseconds) override { napms(milliseconds); }
+  void Bell() override {
+    if (active_) beep();
+  }
+  void RunShell() override;
+  void Release() override;
+
+ private:
+  struct Glyph {
+    wchar_t ch = L' ';
+    attr_t attrs = A_NORMAL;  // A_ALTCHARSET for a line-drawing look-alike
+  };
+  using Cells = std::array<Cell, kScreenRows * kScreenCols>;
+
+  void SetUpColours();
+  void SetUpGlyphs();
+  void SetUpKeys();
+  // One read: a PC key, or nothing (time out, a resize, input that is no PC key).
+  std::optional<Key> ReadKey(int timeout_ms);
+  std::optional<Key> ReadAfterEscape();
+  // Takes the terminal's new size: the screen in full, or the message while it is too small.
+  void Resized();
+  void ShowTooSmall();
+  void Draw();
+  void DrawCell(int index);
+  void PlaceCursor();
+
+  SCREEN* screen_ = nullptr;
+  bool active_ = false;  // curses holds the terminal (until Release)
+  int colors_ = 0;       // 0 when the terminal shows no colours
+  ColourPairs pairs_{0};
+  std::array<Glyph, 256> glyphs_{};
+
+  // The visible page as last presented.
+  Cells frame_{};
+  int cursor_row_ = 1;
+  int cursor_col_ = 1;
+  bool cursor_visible_ = true;
+  bool cursor_block_ = false;
+  bool have_frame_ = false;
+  // What the terminal shows; invalid after anything else drew there.
+  Cells shown_{};
+  bool shown_valid_ = false;
+  int cursor_mode_ = -1;  // the last curs_set() value, -1 when unknown
+
+  const TextDisplay* last_display_ = nullptr;
+  uint64_t last_generation_ = 0;
+  bool too_small_ = false;
+  Clock::time_point last_empty_poll_{};
+};
+
+TerminalFrontEnd::TerminalFrontEnd() {
+  UseUnicodeLocale();
+  g_owner.have_shell_modes = tcgetattr(STDIN_FILENO, &g_owner.shell_modes) == 0;
+  CatchSignals();
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "%s: cannot drive the terminal: TERM=\"%s\" is unset or unknown\n",
+                 program_invocation_short_name, term ? term : "");
+    std::exit(1);
+  }
+  set_term(screen_);
+  active_ = true;
+  g_owner.curses_active = 1;
+  raw();  // Ctrl+C, Ctrl+S and the like arrive as keys
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  SetUpColours();
+  SetUpGlyphs();
+  SetUpKeys();
+  Resized();
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+  Release();
+  if (screen_ != nullptr) delscreen(screen_);
+  ReleaseSignals();
+}
+
+void TerminalFrontEnd::Release() {
+  if (!active_) return;
+  active_ = false;
+  GiveBackTerminal();
+}
+
+void TerminalFrontEnd::SetUpColours() {
+  if (has_colors() && start_color() == OK && COLORS >= 8) {
+    colors_ = COLORS;
+    pairs_ = ColourPairs(COLOR_PAIRS);
+  }
+}
+
+void TerminalFrontEnd::SetUpGlyphs() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(byte));
+    Glyph& g = glyphs_[byte];
+    if (u < 0x80 || wcwidth(static_cast<wchar_t>(u)) == 1) {
+      g = {static_cast<wchar_t>(u), A_NORMAL};
+      continue;
+    }
+    const AsciiGlyph look = AsciiLookAlike(static_cast<uint8_t>(byte));
+    if (look.line_drawing) {
+      const chtype acs = NCURSES_ACS(look.ch);
+      g = {static_cast<wchar_t>(acs & A_CHARTEXT), static_cast<attr_t>(acs & A_ATTRIBUTES)};
+    } else {
+      g = {static_cast<wchar_t>(look.ch), A_NORMAL};
+    }
+  }
+}
+
+void TerminalFrontEnd::SetUpKeys() {
+  for (const KeySequence& s : ExtraKeySequences()) {
+    define_key(std::string(s.sequence).c_str(), OwnKeyCode(s.pc_code));
+  }
+  for (const KeyCapability& c : ExtraKeyCapabilities()) {
+    const char* sequence = tigetstr(c.name);
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || *sequence == '\0') {
+      continue;
+    }
+    if (key_defined(sequence) != OwnKeyCode(c.pc_code)) {
+      define_key(sequence, OwnKeyCode(c.pc_code));
+    }
+  }
+}
+
+void TerminalFrontEnd::Present(const TextDisplay& display) {
+  if (!active_) return;
+  if (&display == last_display_ && display.generation() == last_generation_) return;
+  last_display_ = &display;
+  last_generation_ = display.generation();
+  const Page& page = display.visible();
+  frame_ = page.cells;
+  cursor_row_ = page.cursor_row;
+  cursor_col_ = page.cursor_col;
+  cursor_visible_ = display.cursor_visible();
+  cursor_block_ = display.cursor_start() == 0;
+  have_frame_ = true;
+  Draw();
+}
+
+void TerminalFrontEnd::Draw() {
+  if (too_small_ || !have_frame_) return;
+  for (int i = 0; i < static_cast<int>(frame_.size()); ++i) {
+    if (!shown_valid_ || frame_[i] != shown_[i]) DrawCell(i);
+  }
+  shown_ = frame_;
+  shown_valid_ = true;
+  PlaceCursor();
+  wrefresh(stdscr);
+}
+
+void TerminalFrontEnd::DrawCell(int index) {
+  const Cell& cell = frame_[index];
+  const TerminalColours colours = ColoursForAttribute(cell.attr, colors_);
+  const Glyph& glyph = glyphs_[cell.ch];
+  attr_t attrs = glyph.attrs;
+  if (colours.bold) attrs |= A_BOLD;
+  if (colours.reverse) attrs |= A_REVERSE;
+  short pair = 0;
+  if (colours.fg >= 0) {
+    const ColourPairs::Choice choice = pairs_.PairFor(colours.fg, colours.bg);
+    if (choice.is_new) {
+      init_pair(static_cast<short>(choice.pair), static_cast<short>(colours.fg),
+                static_cast<short>(colours.bg));
+    }
+    pair = static_cast<short>(choice.pair);
+  }
+  const wchar_t text[2] = {glyph.ch, L'\0'};
+  cchar_t drawn;
+  setcchar(&drawn, text, attrs, pair, nullptr);
+  mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &drawn);
+}
+
+void TerminalFrontEnd::PlaceCursor() {
+  // A cursor from scan line 0 is the block the field editor shows; else the usual line.
+  const int mode = !cursor_visible_ ? 0 : cursor_block_ ? 2 : 1;
+  if (mode != cursor_mode_) {
+    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+    cursor_mode_ = mode;
+  }
+  wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
+}
+
+void TerminalFrontEnd::Resized() {
+  too_small_ = LINES < kScreenRows || COLS < kScreenCols;
+  werase(stdscr);
+  shown_valid_ = false;
+  cursor_mode_ = -1;
+  if (too_small_) {
+    ShowTooSmall();
+  } else if (have_frame_) {
+    Draw();
+  } else {
+    wrefresh(stdscr);
+  }
+}
+
+void TerminalFrontEnd::ShowTooSmall() {
+  const std::vector<std::string> lines = TooSmallMessage(COLS, LINES);
+  const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int row = top + static_cast<int>(i);
+    if (row >= LINES) break;
+    const int col = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
+    mvwaddnstr(stdscr, row, col, lines[i].c_str(), COLS - col);
+  }
+  curs_set(0);
+  cursor_mode_ = 0;
+  wrefresh(stdscr);
+}
+
+std::optional<Key> TerminalFrontEnd::ReadKey(int timeout_ms) {
+  wtimeout(stdscr, timeout_ms);
+  wint_t ch = 0;
+  const int got = wget_wch(stdscr, &ch);
+  if (got == ERR) return std::nullopt;
+  std::optional<Key> k;
+  if (got == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      Resized();
+      return std::nullopt;
+    }
+    k = PcKeyForCursesCode(static_cast<int>(ch));
+  } else if (ch == 27) {
+    k = ReadAfterEscape();
+  } else {
+    k = PcKeyForCharacter(static_cast<char32_t>(ch));
+  }
+  // While the message hides the screen, keys would act on what the user cannot see.
+  if (too_small_) return std::nullopt;
+  return k;
+}
+
+std::optional<Key> TerminalFrontEnd::ReadAfterEscape() {
+  // curses gives Esc alone for an Esc key and for a sequence it does not know; the rest of
+  // such a sequence is already waiting.
+  wtimeout(stdscr, 0);
+  wint_t ch = 0;
+  int got = wget_wch(stdscr, &ch);
+  if (got == ERR) return Key(1, key::kEsc);
+  if (got == KEY_CODE_YES) {
+    ungetch(static_cast<int>(ch));
+    return Key(1, key::kEsc);
+  }
+  if (ch == L'[' || ch == L'O') {
+    std::u32string tail(1, static_cast<char32_t>(ch));
+    wtimeout(stdscr, kEscapeDelayMs);
+    while (!EscapeSequenceComplete(tail) && tail.size() < kLongestSequence) {
+      got = wget_wch(stdscr, &ch);
+      if (got == ERR) break;
+      if (got == KEY_CODE_YES) {
+        ungetch(static_cast<int>(ch));
+        break;
+      }
+      tail += static_cast<char32_t>(ch);
+    }
+    return std::nullopt;
+  }
+  if (auto alt = PcAltKey(static_cast<char32_t>(ch))) return alt;
+  unget_wch(static_cast<wchar_t>(ch));
+  return Key(1, key::kEsc);
+}
+
+std::optional<Key> TerminalFrontEnd::PollKey() {
+  if (!active_) return std::nullopt;
+  const bool busy = Clock::now() - last_empty_poll_ < kBusyPollGap;
+  std::optional<Key> k = ReadKey(busy ? kPollWaitMs : 0);
+  if (!k) last_empty_poll_ = Clock::now();
+  return k;
+}
+
+Key TerminalFrontEnd::WaitKey() {
+  if (!active_) throw std::logic_error("a key was awaited after the terminal was given back");
+  for (;;) {
+    if (std::optional<Key> k = ReadKey(-1)) return *k;
+  }
+}
+
+void TerminalFrontEnd::RunShell() {
+  if (!active_) return;
+  def_prog_mode();
+  endwin();
+  g_owner.curses_active = 0;
+  RunInteractiveShell();
+  g_owner.curses_active = 1;
+  reset_prog_mode();
+  // The window may have changed its size while the shell ran.
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);
+  last_display_ = nullptr;  // the next Present draws even an unchanged display
+  Resized();
+}
+
 }  // namespace
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd() { return std::make_unique<StubTerminal>(); }
+
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd() {
+  return std::make_unique<TerminalFrontEnd>();
+}
+
 }  // namespace spc

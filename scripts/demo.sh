@@ -9,5 +9,8 @@ mkdir -p demo-run
 if [ ! -f demo-run/SP.DAT ]; then
   "$bin/spc_demo" demo-run 2>/dev/null || cp demo/SP.DAT demo-run/SP.DAT
 fi
+# The data root of demo/SP.DAT (C:\SPC\ is SPC in the working directory), as an installation
+# makes it; the data manager makes the directories below it.
+mkdir -p demo-run/SPC
 cd demo-run
 exec "$bin/PK-MAN"

@@ -9,6 +9,7 @@
 #include "platform/trap.h"
 #include "store/records.h"
 #include "store/shared_block.h"
+#include "ui/screen_context.h"
 
 namespace spc {
 
@@ -21,14 +22,11 @@ enum class Destination {
   kSamplesMenu,
   kExitConfirmation,  // "ARE YOU SURE? Y/N", then PK-MAN or back to the menu of menu_level
   kReporting,         // the report path below the samples menu
+  kNextCharacteristic,  // hand-off code 22: the next characteristic to the report program
+  kBatch,               // hand-off code 200: batch reporting goes on
 };
 
-struct DisplayAttributes {
-  int normal_fg = 7;
-  int normal_bg = 0;
-  int highlight_fg = 7;
-  int highlight_bg = 0;
-};
+// DisplayAttributes lives in ui/screen_context.h, where the screen pieces see it.
 
 struct ManagerState {
   // Travels to the next program; holds the current volume, product, study, characteristic,
@@ -58,10 +56,33 @@ struct ManagerState {
 
   // Studies
   std::string marker_text;    // sample date of record 2 of the current study ("DLT": deleted)
-  bool pending_reuse = false;  // a deleted study was retrieved and waits to be saved anew
+  bool pending_reuse = false;  // the current study is deleted; the samples menu empties it
   bool range_chosen = false;
 
   // Subsystems add the private state they own below, each in its own block.
+
+  // Studies
+  std::array<std::string, 3> study_screen_fields{};  // the entry screen's copies of the
+                                                     // study user fields, saved on F1 or F3
+  bool study_header_loaded = false;  // the current study's header is in the screen copies
+
+  // Products and characteristics
+  // The current characteristic's gauge settings; its other fields are in the shared block.
+  std::string current_com_port;     // 1
+  std::string current_device_code;  // 1
+  std::string current_equation;     // 20
+  bool template_mode = false;       // the product form holds a new product made from the current
+  std::array<std::string, 7> product_form{};  // fields 1..6 at [0..5]; [6] is only cleared
 };
+
+// The plain values the shared screen pieces of ui/ take, from the program state.
+inline ScreenContext ScreenOf(const ManagerState& s) {
+  return ScreenContext{s.shared.display_type, s.shared.colour_set, s.shared.family_code,
+                       s.attrs,          s.shared.volume_letter, s.volume_label};
+}
+inline HeaderValues HeaderOf(const ManagerState& s) {
+  return HeaderValues{s.shared.product_name, s.shared.product_id, s.shared.study_number,
+                      s.shared.product_user_field1, s.shared.study_user_field1};
+}
 
 }  // namespace spc

@@ -13,6 +13,9 @@ enum class Place : int {
   kMakeFamilyDir = 110,
   kMakeVolumeDir = 111,
   kVolumeLabelFile = 120,
+  kCreateVolumeLabels = 121,
+  kReadVolumeLabel = 122,
+  kSaveVolumeLabel = 123,
   // Data manager menus, hand-off and program starts (130-199)
   kStartPackageMenu = 130,
   kStartProgram = 131,

@@ -6,8 +6,9 @@
 
 namespace spc {
 
-// Shows the study menu of the product in memory and returns where to go next. With no
-// product in memory it sets message code 1 and returns to the product menu at once.
+// Shows the study menu of the product in memory and returns where to go next: F2 the
+// dispatcher, F10 the exit confirmation, PgDn the samples level. With no product in memory
+// it shows "NO PART IN MEMORY" and returns to the product menu at once.
 Destination RunStudyMenu(Pc& pc, ManagerState& s);
 
 }  // namespace spc

@@ -1,5 +1,7 @@
 #include "ui/edit_field.h"
 
+#include <algorithm>
+
 namespace spc {
 namespace {
 
@@ -7,7 +9,9 @@ constexpr std::string_view kEditingKeys = "KMRSGO";
 constexpr std::string_view kNumericChars = "0123456789-+.";
 constexpr int kBlinkPhaseMs = 250;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool Accepts(std::string_view char_class, char c) {
   if (char_class == "N") return kNumericChars.find(c) != std::string_view::npos;
@@ -23,14 +27,18 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-Key GetKey(Pc& pc) { return UpperCase(pc.WaitKey()); }
+Key GetKey(Pc& pc) {
+  return UpperCase(pc.WaitKey());
+}
 
 void EditField(Pc& pc, int row, int col, std::string& text, int width, std::string_view exit_keys,
                std::string_view char_class, Key& last_key, std::string_view display_type) {
   TextDisplay& d = pc.display();
   int offset = 0;
   int length = static_cast<int>(text.size());
-  auto pads = [&] { return std::string(static_cast<size_t>(std::max(width - length, 0)), kPadMark); };
+  auto pads = [&] {
+    return std::string(static_cast<size_t>(std::max(width - length, 0)), kPadMark);
+  };
   auto redraw = [&] {
     d.Locate(row, col);
     d.Print(text + pads());

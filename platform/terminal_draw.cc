@@ -1,0 +1,124 @@
+#include "platform/terminal_draw.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace spc {
+
+int CursesColour(int pc_colour) {
+  // COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN, COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW
+  // (the PC's brown), COLOR_WHITE (the PC's light grey).
+  static constexpr std::array<int, 8> kCurses = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kCurses[pc_colour & 7];
+}
+
+TerminalColours ColoursForAttribute(uint8_t attr, int colors) {
+  const int fg = attr & 15;
+  const int bg = attr >> 4 & 15;
+  const bool bright_fg = (fg & 8) != 0;
+  TerminalColours out;
+  if (colors >= 16) {
+    out.fg = CursesColour(fg) + (bright_fg ? 8 : 0);
+    out.bg = CursesColour(bg) + ((bg & 8) ? 8 : 0);
+  } else if (colors >= 8) {
+    out.fg = CursesColour(fg);
+    out.bg = CursesColour(bg);
+    out.bold = bright_fg;
+  } else {
+    out.bold = bright_fg;
+    out.reverse = bg != 0;
+  }
+  return out;
+}
+
+ColourPairs::Choice ColourPairs::PairFor(int fg, int bg) {
+  auto found = pairs_.find({fg, bg});
+  if (found != pairs_.end()) return {found->second, false};
+  int next = static_cast<int>(pairs_.size()) + 1;
+  if (next < limit_) {
+    pairs_.emplace(std::make_pair(fg, bg), next);
+    return {next, true};
+  }
+  for (const auto& [colours, pair] : pairs_) {
+    if (colours.second == bg) return {pair, false};
+  }
+  return {0, false};
+}
+
+AsciiGlyph AsciiLookAlike(uint8_t byte) {
+  if (byte >= 32 && byte < 127) return {static_cast<char>(byte), false};
+  // Single and double lines alike become the VT100's single lines.
+  struct Group {
+    std::string_view bytes;
+    AsciiGlyph glyph;
+  };
+  static const Group kGroups[] = {
+      {"\xC4\xCD", {'q', true}},                        // horizontal
+      {"\xB3\xBA", {'x', true}},                        // vertical
+      {"\xDA\xC9\xD5\xD6", {'l', true}},                // upper left corner
+      {"\xBF\xBB\xB8\xB7", {'k', true}},                // upper right corner
+      {"\xC0\xC8\xD4\xD3", {'m', true}},                // lower left corner
+      {"\xD9\xBC\xBE\xBD", {'j', true}},                // lower right corner
+      {"\xC3\xCC\xC6\xC7", {'t', true}},                // tee pointing right
+      {"\xB4\xB9\xB5\xB6", {'u', true}},                // tee pointing left
+      {"\xC1\xCA\xCF\xD0", {'v', true}},                // tee pointing up
+      {"\xC2\xCB\xD1\xD2", {'w', true}},                // tee pointing down
+      {"\xC5\xCE\xD7\xD8", {'n', true}},                // cross
+      {"\xB0\xB1\xB2", {'a', true}},                    // shades
+      {"\xDB\xDC\xDD\xDE\xDF", {'0', true}},            // blocks
+      {"\xFE\xF9\xFA\x07", {'~', true}},                // small square, bullets
+      {"\xF8", {'f', true}},                            // degree
+      {"\xF1", {'g', true}},                            // plus or minus
+      {"\xF3", {'y', true}},                            // less or equal
+      {"\xF2", {'z', true}},                            // greater or equal
+      {"\xE3", {'{', true}},                            // pi
+      {"\x9C", {'}', true}},                            // pound sterling
+      {"\x10\x1A", {'>', false}},                       // pointing right
+      {"\x11\x1B", {'<', false}},                       // pointing left
+      {"\x18\x1E", {'^', false}},                       // pointing up
+      {"\x19\x1F", {'v', false}},                       // pointing down
+      {std::string_view("\x00\xFF", 2), {' ', false}},  // blank and no-break blank
+  };
+  for (const Group& g : kGroups) {
+    if (g.bytes.find(static_cast<char>(byte)) != std::string_view::npos) return g.glyph;
+  }
+  return {'?', false};
+}
+
+std::vector<std::string> TooSmallMessage(int cols, int rows) {
+  // '\x1F' stands for a blank that does not break a line.
+  const std::string sentences[] = {
+      "This program needs a terminal of at least 80\x1Fx\x1F"
+      "25;",
+      "this one is " + std::to_string(cols) + "\x1Fx\x1F" + std::to_string(rows) + ".",
+      "Please enlarge the window.",
+  };
+  const size_t width = static_cast<size_t>(std::max(cols, 1));
+  std::vector<std::string> lines;
+  for (const std::string& sentence : sentences) {
+    std::string line;
+    size_t start = 0;
+    while (start <= sentence.size()) {
+      size_t end = sentence.find(' ', start);
+      if (end == std::string::npos) end = sentence.size();
+      std::string word = sentence.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line.size() + 1 + word.size() > width) {
+        lines.push_back(line);
+        line.clear();
+      }
+      if (!line.empty()) line += ' ';
+      line += word;
+      while (line.size() > width) {
+        lines.push_back(line.substr(0, width));
+        line.erase(0, width);
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+  }
+  for (std::string& line : lines) std::replace(line.begin(), line.end(), '\x1F', ' ');
+  return lines;
+}
+
+}  // namespace spc

@@ -1,0 +1,118 @@
+#include "platform/terminal_draw.h"
+
+#include <set>
+
+#include "gtest/gtest.h"
+
+namespace spc {
+namespace {
+
+// Curses colour numbers.
+constexpr int kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
+              kWhite = 7;
+
+TEST(TerminalDraw, PcColoursInCursesOrder) {
+  const int expected[8] = {kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kYellow, kWhite};
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(CursesColour(pc), expected[pc & 7]) << pc;
+}
+
+struct AttributeCase {
+  uint8_t attr;
+  int colors;
+  TerminalColours colours;
+};
+
+TEST(TerminalDraw, AttributesOnTerminalsOfEveryColourDepth) {
+  const AttributeCase cases[] = {
+      // 16 colours and more: bright colours are colour + 8, no bold.
+      {0x1F, 256, {kWhite + 8, kBlue, false, false}},
+      {0x9E, 16, {kYellow + 8, kBlue + 8, false, false}},
+      {0x07, 16, {kWhite, kBlack, false, false}},
+      {0x64, 16, {kRed, kYellow, false, false}},
+      // 8 colours: a bright foreground is bold, a bright background its dark variant.
+      {0x1F, 8, {kWhite, kBlue, true, false}},
+      {0x9E, 8, {kYellow, kBlue, true, false}},
+      {0x38, 8, {kBlack, kCyan, true, false}},
+      {0x07, 8, {kWhite, kBlack, false, false}},
+      // No colour: reverse video on any background but black.
+      {0x07, 0, {-1, -1, false, false}},
+      {0x70, 0, {-1, -1, false, true}},
+      {0x1F, 0, {-1, -1, true, true}},
+      {0x80, 0, {-1, -1, false, true}},
+      {0x0F, 2, {-1, -1, true, false}},
+  };
+  for (const AttributeCase& c : cases) {
+    EXPECT_EQ(ColoursForAttribute(c.attr, c.colors), c.colours)
+        << std::hex << int{c.attr} << " with " << std::dec << c.colors;
+  }
+}
+
+TEST(TerminalDraw, PairsAreHandedOutOnceAndNeverBeyondTheLimit) {
+  ColourPairs pairs(4);  // pairs 1-3 can be defined
+  EXPECT_EQ(pairs.PairFor(7, 0).pair, 1);
+  EXPECT_TRUE(pairs.PairFor(15, 1).is_new);
+  ColourPairs::Choice again = pairs.PairFor(7, 0);
+  EXPECT_EQ(again.pair, 1);
+  EXPECT_FALSE(again.is_new);
+  EXPECT_EQ(pairs.PairFor(0, 7).pair, 3);
+  // Full: the same background if one is defined, else the terminal's own pair.
+  ColourPairs::Choice same_background = pairs.PairFor(14, 1);
+  EXPECT_EQ(same_background.pair, 2);
+  EXPECT_FALSE(same_background.is_new);
+  EXPECT_EQ(pairs.PairFor(14, 4).pair, 0);
+  EXPECT_EQ(pairs.used(), 3);
+}
+
+TEST(TerminalDraw, AllSixtyFourPairsOfAnEightColourTerminalFitOrFallBack) {
+  ColourPairs pairs(64);
+  std::set<int> defined;
+  for (int fg = 0; fg < 8; ++fg) {
+    for (int bg = 0; bg < 8; ++bg) {
+      ColourPairs::Choice c = pairs.PairFor(fg, bg);
+      EXPECT_GE(c.pair, 0);
+      EXPECT_LT(c.pair, 64);
+      if (c.is_new) {
+        EXPECT_TRUE(defined.insert(c.pair).second);
+      }
+    }
+  }
+  EXPECT_EQ(defined.size(), 63u);
+}
+
+TEST(TerminalDraw, LookAlikesWithoutUnicode) {
+  struct Case {
+    uint8_t byte;
+    AsciiGlyph glyph;
+  };
+  const Case cases[] = {
+      {'A', {'A', false}},  {0xCD, {'q', true}},  {0xC4, {'q', true}},  {0xBA, {'x', true}},
+      {0xC9, {'l', true}},  {0xBB, {'k', true}},  {0xC8, {'m', true}},  {0xBC, {'j', true}},
+      {0xCB, {'w', true}},  {0xCA, {'v', true}},  {0xCC, {'t', true}},  {0xB9, {'u', true}},
+      {0xCE, {'n', true}},  {0xDB, {'0', true}},  {0xB1, {'a', true}},  {0xFE, {'~', true}},
+      {0x10, {'>', false}}, {0x11, {'<', false}}, {0x00, {' ', false}}, {0x82, {'?', false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AsciiLookAlike(c.byte), c.glyph) << int{c.byte};
+}
+
+TEST(TerminalDraw, TooSmallMessageFitsAndNamesBothSizes) {
+  for (int cols : {79, 70, 40, 20, 8}) {
+    SCOPED_TRACE(cols);
+    std::vector<std::string> lines = TooSmallMessage(cols, 20);
+    std::string all;
+    for (const std::string& line : lines) {
+      EXPECT_LE(static_cast<int>(line.size()), cols);
+      all += line + "\n";
+    }
+    if (cols >= 20) {
+      // The sizes stay whole on one line.
+      EXPECT_NE(all.find("80 x 25;"), std::string::npos) << all;
+      EXPECT_NE(all.find(std::to_string(cols) + " x 20."), std::string::npos) << all;
+    }
+  }
+  EXPECT_EQ(TooSmallMessage(70, 20),
+            (std::vector<std::string>{"This program needs a terminal of at least 80 x 25;",
+                                      "this one is 70 x 20.", "Please enlarge the window."}));
+}
+
+}  // namespace
+}  // namespace spc

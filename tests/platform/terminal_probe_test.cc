@@ -1,0 +1,71 @@
+// The terminal probe for the end-to-end runs in tmux (tests/e2e/terminal_keys.sh): with
+// SPC_TERMINAL_PROBE set and a terminal attached it takes over the terminal, shows a screen
+// of CP437 glyphs and colours, and lists every key it receives by name, so that a script can
+// check what real escape sequences turn into. Skipped in ordinary test runs.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "platform/display.h"
+#include "platform/keys.h"
+#include "platform/terminal.h"
+
+namespace spc {
+namespace {
+
+constexpr char kQuit = 17;   // Ctrl+Q
+constexpr char kShell = 24;  // Ctrl+X runs the shell
+constexpr int kFirstKeyRow = 8;
+
+void DrawProbe(TextDisplay& d) {
+  d.Color(15, 1);
+  d.Cls();
+  d.PrintAt(1, 1, "\xC9" + std::string(78, '\xCD') + "\xBB");
+  d.PrintAt(1, 33, " TERMINAL PROBE ");
+  d.Color(14, 4);
+  d.PrintAt(3, 3, "YELLOW ON RED");
+  d.Color(0, 7);
+  d.PrintAt(3, 20, "BLACK ON GREY");
+  d.Color(7, 0);
+  d.PrintAt(4, 3, "GLYPHS: \xDA\xC4\xBF\xB3\xC0\xD9 \xB0\xB1\xB2\xDB \xFE \x10\x11 \x81\x82");
+  d.Color(15, 1);
+  d.PrintAt(5, 3, "Ctrl+Q ENDS, Ctrl+X RUNS THE SHELL");
+}
+
+TEST(TerminalProbe, ListsTheKeysItReceives) {
+  if (std::getenv("SPC_TERMINAL_PROBE") == nullptr || !isatty(0) || !isatty(1)) {
+    GTEST_SKIP() << "runs only from the end-to-end scripts, in a terminal";
+  }
+  std::unique_ptr<FrontEnd> terminal = MakeTerminalFrontEnd();
+  TextDisplay d;
+  DrawProbe(d);
+  int count = 0;
+  int row = kFirstKeyRow;
+  std::string line;
+  for (;;) {
+    d.PrintAt(6, 3, "KEYS RECEIVED: " + std::to_string(count) + ".  ");
+    d.Locate(6, 20);
+    terminal->Present(d);
+    Key k = terminal->WaitKey();
+    if (k == Key(1, kQuit)) break;
+    if (k == Key(1, kShell)) {
+      terminal->RunShell();
+      continue;
+    }
+    ++count;
+    // Whole names per row, so that the rows read back as one list.
+    const std::string name = KeyName(k);
+    if (!line.empty() && line.size() + 1 + name.size() > 76 && row < 24) {
+      ++row;
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + name;
+    d.PrintAt(row, 3, line);
+  }
+  terminal->Release();
+}
+
+}  // namespace
+}  // namespace spc

@@ -1,0 +1,112 @@
+#include "ui/screen_pieces.h"
+
+#include <string>
+
+#include "ui/edit_field.h"
+#include "ui/screen.h"
+
+namespace spc {
+namespace {
+
+constexpr int kPanelColumn = 49;
+const std::string kPanelBlanks(30, ' ');
+
+}  // namespace
+
+void ShowOptionPrompt(Pc& pc) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(13, kPanelColumn, "ENTER OPTION:");
+  for (int row = 14; row <= 23; ++row) d.PrintAt(row, kPanelColumn, kPanelBlanks);
+}
+
+void ShowInvalidData(Pc& pc) {
+  pc.display().PrintAt(13, kPanelColumn, "INVALID DATA.  Correct and");
+  pc.display().PrintAt(14, 64, "Continue.");
+}
+
+void ShowFieldKeysLegend(Pc& pc) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(19, kPanelColumn, "<Enter>     Next Field");
+  d.PrintAt(20, kPanelColumn, "<Ctrl>+<\xCD\x10> Next Field");
+  d.PrintAt(21, kPanelColumn, "<Ctrl>+<\x11\xCD> Prev Field");
+}
+
+void ShowExitQuickExitLegend(Pc& pc) {
+  pc.display().PrintAt(24, kPanelColumn, "<F2> EXIT   <F10> QUICK EXIT");
+}
+
+void ShowExitLegend(Pc& pc) {
+  pc.display().PrintAt(24, kPanelColumn, "<F2> Exit");
+}
+
+void BlankPanelRow(Pc& pc, int row) {
+  pc.display().PrintAt(row, kPanelColumn, kPanelBlanks);
+}
+
+void ClearMessageRows(Pc& pc) {
+  for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
+}
+
+Key AskYesNo(Pc& pc, const ScreenContext& ctx, int row) {
+  TextDisplay& d = pc.display();
+  SetNormalColours(pc, ctx);
+  d.PrintAt(row, kPanelColumn, "ARE YOU SURE? Y/N");
+  d.PrintAt(row, 68, std::string(1, kPadMark));
+  Key answer;
+  do {
+    d.Locate(row, 68);
+    answer = GetKey(pc);
+  } while (answer != "Y" && answer != "N");
+  BlankPanelRow(pc, row);
+  return answer;
+}
+
+std::string_view StateMessageText(int code) {
+  switch (code) {
+    case 2:
+      return "NO STUDY IN MEMORY";
+    case 3:
+      return "STUDY HAS NO SAMPLES";
+    case 4:
+      return "DELETED STUDY IN MEMORY";
+    default:
+      return "NO PART IN MEMORY";
+  }
+}
+
+void ShowStateMessage(Pc& pc, const ScreenContext& ctx, int& code) {
+  TextDisplay& d = pc.display();
+  SetNormalAttributes(pc, ctx);
+  d.PrintAt(15, kPanelColumn, std::string(StateMessageText(code)));
+  d.PrintAt(17, kPanelColumn, "Any Key to Continue");
+  d.Locate(18, kPanelColumn);
+  pc.WaitKey();
+  code = 0;
+  ClearMessageRows(pc);
+}
+
+std::string_view DeviceErrorClassWord(int code) {
+  switch (code) {
+    case 69:
+      return "COMMUNICATION ERROR,";
+    case 24:
+    case 25:
+    case 57:
+    case 68:
+      return "DEVICE ERROR,";
+    case 70:
+    case 71:
+    case 72:
+      return "DISK ERROR,";
+    case 27:
+      return "OUT OF PAPER,";
+    default:
+      return "";
+  }
+}
+
+void ShowDeviceErrorClass(Pc& pc, int code) {
+  pc.display().Print(DeviceErrorClassWord(code));
+}
+
+}  // namespace spc
