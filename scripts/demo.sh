@@ -5,12 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh build
 bin=$PWD/build/bin
 mkdir -p demo-run
-# The demo data set is made by the package's own code, once.
+# The demo data set (SP.DAT with the data root C:\SPC\, that is SPC/ in demo-run/, and a few
+# products with studies) is made once, by the package's own store code.
 if [ ! -f demo-run/SP.DAT ]; then
-  "$bin/spc_demo" demo-run 2>/dev/null || cp demo/SP.DAT demo-run/SP.DAT
+  "$bin/spc_demo" demo-run
 fi
-# The data root of demo/SP.DAT (C:\SPC\ is SPC in the working directory), as an installation
-# makes it; the data manager makes the directories below it.
-mkdir -p demo-run/SPC
 cd demo-run
 exec "$bin/PK-MAN"

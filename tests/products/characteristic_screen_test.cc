@@ -95,9 +95,13 @@ TEST_F(CharacteristicScreen, ValidationRefusesInOrderAndRoundsHalvesAwayFromZero
                              c.form[kSpecification] + " " + c.form[kTolerancePlus];
     EXPECT_EQ(valid, c.valid) << what;
     EXPECT_EQ(screen.Text(13, 49, 26) == "INVALID DATA.  Correct and", !c.valid) << what;
-    if (!c.valid) EXPECT_EQ(screen.Text(14, 64, 9), "Continue.") << what;
-    if (*c.shown) EXPECT_EQ(screen.Text(10, 20, 8), c.shown) << what;
-    if (c.valid || *c.shown) EXPECT_EQ(Entry(1).specified_value, c.spec) << what;
+    if (!c.valid) {
+      EXPECT_EQ(screen.Text(14, 64, 9), "Continue.") << what;
+    }
+    if (*c.shown) {
+      EXPECT_EQ(screen.Text(10, 20, 8), c.shown) << what;
+      EXPECT_EQ(Entry(1).specified_value, c.spec) << what;  // stored before a later refusal
+    }
     if (c.valid) {
       EXPECT_EQ(Entry(1).tolerance_plus, c.plus) << what;
       EXPECT_EQ(Entry(1).tolerance_minus, c.minus) << what;

@@ -1,0 +1,190 @@
+// Makes the demo data set: SP.DAT and a few products with characteristics of each
+// tolerancing type and studies with samples, written through the package's own store code.
+// Usage: spc_demo DIRECTORY
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/dos_files.h"
+#include "platform/headless.h"
+#include "platform/trap.h"
+#include "store/file_names.h"
+#include "store/manager_state.h"
+#include "store/product_store.h"
+#include "store/sample_file.h"
+
+namespace spc {
+namespace {
+
+// Any failure ends the run with its code.
+class FailTrap : public ErrorTrap {
+ public:
+  TrapAction Handle(int place, int code) override {
+    std::cerr << "spc_demo: DOS error " << code << " at place " << place << "\n";
+    return TrapAction::kEnd;
+  }
+};
+
+class NoPrograms : public ProgramHost {
+ public:
+  bool ProgramExists(const std::string&) override { return false; }
+};
+
+Characteristic Bilateral(const char* name, const char* units, float value, float tol, int left,
+                         int right) {
+  Characteristic c;
+  c.name = name;
+  c.units = units;
+  c.specified_value = value;
+  c.tolerance_plus = tol;
+  c.tolerance_minus = tol;
+  c.digits_left = static_cast<int16_t>(left);
+  c.digits_right = static_cast<int16_t>(right);
+  c.base_value = 0;
+  c.multiplier = 1;
+  return c;
+}
+
+Characteristic OneSided(const char* name, const char* units, float limit, bool upper, int left,
+                        int right) {
+  Characteristic c = Bilateral(name, units, kNotSpecified, 0, left, right);
+  c.tolerance_plus = upper ? limit : kNotSpecified;
+  c.tolerance_minus = upper ? kNotSpecified : limit;
+  return c;
+}
+
+struct DemoProduct {
+  const char* name;
+  const char* id;
+  const char* labels[3];
+  std::vector<Characteristic> characteristics;
+  int studies;
+};
+
+// Sample values around a centre with a slow drift and a repeating wobble.
+float Reading(float centre, float spread, int sample, int characteristic) {
+  float wobble = std::sin(static_cast<float>(sample * 7 + characteristic * 3)) * spread;
+  return centre + wobble + spread * 0.02f * static_cast<float>(sample % 5);
+}
+
+void AddSamples(Pc& pc, ManagerState& s, const std::vector<Characteristic>& chars, int count,
+                int month) {
+  OpenSampleFile(pc, s);
+  for (int k = 1; k <= count; ++k) {
+    SampleRecord r;
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d-%02d-1994", month, (k - 1) % 28 + 1);
+    r.date = date;
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", 7 + k % 9, (k * 13) % 60);
+    r.time = time;
+    r.comment = k == 7 ? "TOOL CHANGE" : "";
+    for (size_t c = 0; c < chars.size(); ++c) {
+      const Characteristic& ch = chars[c];
+      float centre = ch.specified_value != kNotSpecified ? ch.specified_value
+                     : ch.tolerance_minus == kNotSpecified ? ch.tolerance_plus * 0.6f
+                                                            : ch.tolerance_minus * 1.05f;
+      float spread = ch.specified_value != kNotSpecified ? ch.tolerance_plus / 3 : centre * 0.03f;
+      SampleSlot slot;
+      slot.flag = k == 12 ? 'F' : (k == 15 ? 'S' : 'T');
+      slot.readings[0] = Reading(centre, spread, k, static_cast<int>(c));
+      r.slots.push_back(EncodeSlot(slot));
+    }
+    WriteSampleRecord(pc, s, k, r);
+  }
+  pc.files().Close(kSampleFile);
+}
+
+void MakeProduct(Pc& pc, ManagerState& s, const DemoProduct& p) {
+  s.product_status.clear();
+  s.shared.product_name = p.name;
+  s.shared.product_id = p.id;
+  s.shared.product_user_field1 = p.labels[0];
+  s.shared.product_user_field2 = p.labels[1];
+  s.shared.product_user_field3 = p.labels[2];
+  s.shared.characteristic_count = static_cast<int16_t>(p.characteristics.size());
+  for (size_t k = 0; k < p.characteristics.size(); ++k) s.characteristics[k + 1] = p.characteristics[k];
+  CreateProduct(pc, s);
+  s.shared.study_user_field1 = "SMITH";
+  s.shared.study_user_field2 = "LINE 1";
+  s.shared.study_user_field3 = "DAY";
+  OpenSampleFile(pc, s);
+  WriteStudyHeader(pc, s);
+  AddSamples(pc, s, p.characteristics, 30, 3);
+  for (int study = 2; study <= p.studies; ++study) {
+    s.shared.study_number = static_cast<int16_t>(study);
+    s.shared.study_count = static_cast<int16_t>(study);
+    CreateEmptyStudy(pc, s);
+    s.shared.study_user_field1 = study % 2 ? "JONES" : "SMITH";
+    s.shared.study_user_field2 = "LINE 2";
+    s.shared.study_user_field3 = "NIGHT";
+    WriteStudyHeader(pc, s);
+    AddSamples(pc, s, p.characteristics, 20 + study, 3 + study);
+    OpenLibrary(pc, s);
+    WriteProduct(pc, s);
+  }
+  pc.files().CloseAll();
+}
+
+int MakeDemo(const std::string& dir) {
+  std::filesystem::create_directories(dir + "/SPC");
+  PosixFs posix;
+  DriveMap map;
+  map.working_dir = dir;
+  map.default_root = dir;
+  DosFiles files(posix, map);
+  HeadlessFrontEnd front_end;
+  NoPrograms host;
+  Pc pc(front_end, files, host, HostDate, std::nullopt, {});
+  FailTrap trap;
+  ManagerState s;
+  s.trap = &trap;
+  s.shared.data_root = "C:\\SPC\\";
+  s.shared.family_code = "IRX";
+  s.shared.volume_letter = "A";
+  s.shared.display_type = "C";
+  s.shared.colour_set = "C";
+  try {
+    files.WriteFile("SP.DAT", "C:\\SPC\\\r\nC\r\nC\r\nDEMO MANUFACTURING - PLANT 1\r\n");
+    for (const std::string& d : {FamilyDirName(s.shared), VolumeDirName(s.shared)}) {
+      if (!files.Exists(d)) files.MakeDir(d);
+    }
+    files.OpenRandom(kLibraryFile, VolumeLabelFileName(s.shared), kVolumeLabelRecordLength);
+    files.Put(kLibraryFile, 1, "MACHINING CELL 4    ");
+    for (int v = 2; v <= 10; ++v) files.Put(kLibraryFile, v, std::string(20, ' '));
+    files.Close(kLibraryFile);
+
+    const DemoProduct products[] = {
+        {"BRACKET ASSY", "BR-1001", {"OPERATOR", "MACHINE", "SHIFT"},
+         {Bilateral("HOLE DIAMETER", "MM", 12.5f, 0.05f, 2, 3),
+          OneSided("FLATNESS", "MM", 0.1f, true, 1, 3),
+          OneSided("HARDNESS", "HRC", 58.0f, false, 2, 1)},
+         3},
+        {"DRIVE SHAFT", "SH-220", {"INSPECTOR", "LATHE", "LOT"},
+         {Bilateral("OUTER DIAMETER", "IN", 1.25f, 0.002f, 1, 4),
+          Bilateral("LENGTH", "IN", 8.0f, 0.01f, 1, 3)},
+         2},
+        {"PUMP HOUSING", "PH-7", {"OPERATOR", "PRESS", "BATCH"},
+         {OneSided("WALL THICKNESS", "MM", 4.0f, false, 1, 2)},
+         1},
+    };
+    for (const DemoProduct& p : products) MakeProduct(pc, s, p);
+  } catch (const ProgramEnd&) {
+    return 1;
+  } catch (const DosError& e) {
+    std::cerr << "spc_demo: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace spc
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: spc_demo DIRECTORY\n";
+    return 2;
+  }
+  return spc::MakeDemo(argv[1]);
+}
