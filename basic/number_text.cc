@@ -42,16 +42,24 @@ std::string NumText(float value) {
   return out + e;
 }
 
-std::string NumText(int value) { return std::to_string(value); }
+std::string NumText(int value) {
+  return std::to_string(value);
+}
 
 std::string NumberText(float value) {
   std::string t = NumText(value);
   return t[0] == '-' ? t : " " + t;
 }
 
-std::string NumberText(int value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
+std::string NumberText(int value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
 
-std::string PrintNumber(float value) { return NumberText(value) + " "; }
-std::string PrintNumber(int value) { return NumberText(value) + " "; }
+std::string PrintNumber(float value) {
+  return NumberText(value) + " ";
+}
+std::string PrintNumber(int value) {
+  return NumberText(value) + " ";
+}
 
 }  // namespace spc

@@ -7,7 +7,9 @@
 namespace spc {
 namespace {
 
-void Line(Pc& pc, int row, const std::string& text) { pc.display().PrintAt(row, 3, text); }
+void Line(Pc& pc, int row, const std::string& text) {
+  pc.display().PrintAt(row, 3, text);
+}
 
 std::string Trim(const std::string& s) {
   auto b = s.find_first_not_of(' ');
@@ -43,15 +45,19 @@ std::optional<SharedBlock> ShowHandoff(Pc& pc) {
   Line(pc, 4, "Shared block handed over:");
   Line(pc, 5, "  hand-off code    " + std::to_string(b.handoff_code));
   Line(pc, 6, "  volume           " + b.volume_letter);
-  Line(pc, 7, "  product          " + std::to_string(b.product_number) + "  " +
-                  Trim(b.product_name) + "  " + Trim(b.product_id));
-  Line(pc, 8, "  study            " + std::to_string(b.study_number) + " of " +
-                  std::to_string(b.study_count));
-  Line(pc, 9, "  characteristic   " + std::to_string(b.characteristic_number) + " of " +
-                  std::to_string(b.characteristic_count) + "  " + Trim(b.characteristic_name));
-  Line(pc, 10, "  samples          " + std::to_string(b.range_from) + " to " +
-                   std::to_string(b.range_to) + ", " + std::to_string(b.retrieved_count) +
-                   " retrieved, " + std::to_string(b.non_deleted_count) + " valid");
+  Line(pc, 7,
+       "  product          " + std::to_string(b.product_number) + "  " + Trim(b.product_name) +
+           "  " + Trim(b.product_id));
+  Line(pc, 8,
+       "  study            " + std::to_string(b.study_number) + " of " +
+           std::to_string(b.study_count));
+  Line(pc, 9,
+       "  characteristic   " + std::to_string(b.characteristic_number) + " of " +
+           std::to_string(b.characteristic_count) + "  " + Trim(b.characteristic_name));
+  Line(pc, 10,
+       "  samples          " + std::to_string(b.range_from) + " to " + std::to_string(b.range_to) +
+           ", " + std::to_string(b.retrieved_count) + " retrieved, " +
+           std::to_string(b.non_deleted_count) + " valid");
   Line(pc, 11, "  report type      " + b.report_type_code);
   return block;
 }
@@ -68,7 +74,9 @@ void WaitThenLeave(Pc& pc, const std::string& what) {
   pc.StartProgram(to, EncodeSharedBlock(block));
 }
 
-[[noreturn]] void ToPackageMenu(Pc& pc) { pc.StartProgram("PK-MAN", std::nullopt); }
+[[noreturn]] void ToPackageMenu(Pc& pc) {
+  pc.StartProgram("PK-MAN", std::nullopt);
+}
 
 // A stand-in started with the shared block that hands it back to `to` with `code`
 // (code < 0 keeps the code it got). Without a readable block it goes to the package menu.
@@ -88,9 +96,13 @@ void RoundTrip(Pc& pc, const std::string& name, const std::string& role, const s
 
 }  // namespace
 
-void PkEntMain(Pc& pc) { RoundTrip(pc, "PK-ENT", "sample data entry", "IRX-MAN", 2); }
+void PkEntMain(Pc& pc) {
+  RoundTrip(pc, "PK-ENT", "sample data entry", "IRX-MAN", 2);
+}
 
-void PkBaseMain(Pc& pc) { RoundTrip(pc, "PK-BASE", "dBASE/Lotus translation", "IRX-MAN", 3); }
+void PkBaseMain(Pc& pc) {
+  RoundTrip(pc, "PK-BASE", "dBASE/Lotus translation", "IRX-MAN", 3);
+}
 
 void ZoneMultMain(Pc& pc) {
   RoundTrip(pc, "ZONEMULT", "zone analysis / multi charts", "IRX-MAN", handoff::kZone);
@@ -107,11 +119,14 @@ void PkCapMain(Pc& pc) {
   RoundTrip(pc, "PK-CAP", "histogram / capability reports", batch ? "IRX-MAN" : "IRX-REPA", -1);
 }
 
-void ChartPltMain(Pc& pc) { RoundTrip(pc, "CHARTPLT", "plotting", "IRX-REPA", -1); }
+void ChartPltMain(Pc& pc) {
+  RoundTrip(pc, "CHARTPLT", "plotting", "IRX-REPA", -1);
+}
 
 // Until the report program is built, IRX-REPA goes straight back to the samples menu.
-void IrxRepaMain(Pc& pc) { RoundTrip(pc, "IRX-REPA", "report program", "IRX-MAN", 2); }
-
+void IrxRepaMain(Pc& pc) {
+  RoundTrip(pc, "IRX-REPA", "report program", "IRX-MAN", 2);
+}
 
 void PkStaMain(Pc& pc) {
   ShowTitle(pc, "PK-STA", "status report");

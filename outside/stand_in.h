@@ -16,5 +16,4 @@ void ChartPltMain(Pc& pc);
 // Until the report program is built it hands straight back to the samples menu.
 void IrxRepaMain(Pc& pc);
 
-
 }  // namespace spc

@@ -227,6 +227,8 @@ void DosFiles::Copy(std::string_view from, std::string_view to) {
   WriteFile(to, bytes);
 }
 
-bool DosFiles::Exists(std::string_view path) const { return fs_.Exists(HostPath(path)); }
+bool DosFiles::Exists(std::string_view path) const {
+  return fs_.Exists(HostPath(path));
+}
 
 }  // namespace spc

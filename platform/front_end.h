@@ -15,7 +15,8 @@ class FrontEnd {
   virtual ~FrontEnd() = default;
   // Shows the visible page of the display (only what changed since the last call).
   virtual void Present(const TextDisplay& display) = 0;
-  // A key if one is waiting, else nothing; never waits.
+  // A key if one is waiting, else nothing. Waits at most about 10 ms, so that polling loops
+  // do not spin.
   virtual std::optional<Key> PollKey() = 0;
   // Waits for a key.
   virtual Key WaitKey() = 0;

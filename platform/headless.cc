@@ -2,7 +2,9 @@
 
 namespace spc {
 
-void HeadlessFrontEnd::Feed(const std::string& script) { Feed(ParseKeyScript(script)); }
+void HeadlessFrontEnd::Feed(const std::string& script) {
+  Feed(ParseKeyScript(script));
+}
 
 std::vector<Key> HeadlessFrontEnd::TakeRemaining() {
   std::vector<Key> rest(keys_.begin(), keys_.end());
@@ -10,7 +12,9 @@ std::vector<Key> HeadlessFrontEnd::TakeRemaining() {
   return rest;
 }
 
-void HeadlessFrontEnd::Exhausted() const { throw KeysExhausted(last_ ? last_->Dump() : ""); }
+void HeadlessFrontEnd::Exhausted() const {
+  throw KeysExhausted(last_ ? last_->Dump() : "");
+}
 
 std::optional<Key> HeadlessFrontEnd::PollKey() {
   if (keys_.empty()) {

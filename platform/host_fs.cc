@@ -34,7 +34,9 @@ int PosixFs::OpenReadOnly(const std::string& path, int& handle) {
   return 0;
 }
 
-int PosixFs::Close(int handle) { return ::close(handle) == 0 ? 0 : errno; }
+int PosixFs::Close(int handle) {
+  return ::close(handle) == 0 ? 0 : errno;
+}
 
 int PosixFs::ReadAt(int handle, int64_t offset, size_t size, std::string& out) {
   out.assign(size, '\0');
@@ -76,8 +78,12 @@ int PosixFs::Truncate(int handle, int64_t size) {
   return ::ftruncate(handle, size) == 0 ? 0 : errno;
 }
 
-int PosixFs::MakeDir(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0 ? 0 : errno; }
-int PosixFs::RemoveDir(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+int PosixFs::MakeDir(const std::string& path) {
+  return ::mkdir(path.c_str(), 0755) == 0 ? 0 : errno;
+}
+int PosixFs::RemoveDir(const std::string& path) {
+  return ::rmdir(path.c_str()) == 0 ? 0 : errno;
+}
 
 int PosixFs::Remove(const std::string& path) {
   if (IsDir(path)) return EACCES;  // DOS cannot delete a directory as a file
@@ -156,7 +162,9 @@ int FaultyFs::WriteAt(int handle, int64_t offset, const std::string& bytes) {
   return inner_.WriteAt(handle, offset, bytes);
 }
 
-int FaultyFs::Size(int handle, int64_t& size) { return inner_.Size(handle, size); }
+int FaultyFs::Size(int handle, int64_t& size) {
+  return inner_.Size(handle, size);
+}
 
 int FaultyFs::Truncate(int handle, int64_t size) {
   if (int e = Check(Op::kWrite, handle_paths_[handle])) return e;

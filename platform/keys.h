@@ -19,8 +19,12 @@ inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 
                          kCtrlRight = 116;
 inline constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
 
-inline Key Extended(uint8_t code) { return Key{'\0', static_cast<char>(code)}; }
-inline bool IsExtended(const Key& k) { return k.size() == 2 && k[0] == '\0'; }
+inline Key Extended(uint8_t code) {
+  return Key{'\0', static_cast<char>(code)};
+}
+inline bool IsExtended(const Key& k) {
+  return k.size() == 2 && k[0] == '\0';
+}
 // The second code of an extended key, 0 for an ordinary key.
 inline uint8_t ExtendedCode(const Key& k) {
   return IsExtended(k) ? static_cast<uint8_t>(k[1]) : 0;

@@ -44,7 +44,11 @@ class Pc {
   std::optional<Key> Inkey();
   // Waits for a key, showing the screen first.
   Key WaitKey();
-  void Pause(int milliseconds) { front_end_.Sleep(milliseconds); }
+  // Shows the screen, then waits: what was drawn before a pause is seen during it.
+  void Pause(int milliseconds) {
+    front_end_.Present(display_);
+    front_end_.Sleep(milliseconds);
+  }
   void Bell() { front_end_.Bell(); }
 
   // The bytes this program was started with; none when it was started afresh.

@@ -92,7 +92,12 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     script = h.get();
     front_end = std::move(h);
   } else {
-    front_end = MakeTerminalFrontEnd();
+    try {
+      front_end = MakeTerminalFrontEnd();
+    } catch (const std::exception& e) {
+      std::cerr << name << ": " << e.what() << "\n";
+      return 1;
+    }
   }
 
   PosixFs posix;

@@ -30,9 +30,9 @@ class ErrorTrap {
 // One row of a program's rules: the first row that matches the place and code decides.
 struct TrapRule {
   static constexpr int kAnyPlace = -1;
-  int place;                // a place number or kAnyPlace
-  std::vector<int> codes;   // empty: any code
-  int behaviour;            // the program's own behaviour number
+  int place;               // a place number or kAnyPlace
+  std::vector<int> codes;  // empty: any code
+  int behaviour;           // the program's own behaviour number
 };
 
 // The behaviour of the first matching rule, or fallback when none matches.

@@ -15,12 +15,10 @@ struct Entry {
 };
 
 constexpr std::array kPrograms = {
-    Entry{"IRX-MAN", IrxManMain},    Entry{"IRX-REPA", IrxRepaMain},
-    Entry{"CALXFER", CalXferMain},   Entry{"PK-MAN", PkManMain},
-    Entry{"PK-ENT", PkEntMain},      Entry{"PK-BASE", PkBaseMain},
-    Entry{"ZONEMULT", ZoneMultMain}, Entry{"PK-STA", PkStaMain},
-    Entry{"PK-CAP", PkCapMain},      Entry{"CHARTPLT", ChartPltMain},
-    Entry{"GR-QUICK", GrQuickMain},  Entry{"GR-FULL", GrFullMain},
+    Entry{"IRX-MAN", IrxManMain},    Entry{"IRX-REPA", IrxRepaMain}, Entry{"CALXFER", CalXferMain},
+    Entry{"PK-MAN", PkManMain},      Entry{"PK-ENT", PkEntMain},     Entry{"PK-BASE", PkBaseMain},
+    Entry{"ZONEMULT", ZoneMultMain}, Entry{"PK-STA", PkStaMain},     Entry{"PK-CAP", PkCapMain},
+    Entry{"CHARTPLT", ChartPltMain}, Entry{"GR-QUICK", GrQuickMain}, Entry{"GR-FULL", GrFullMain},
     Entry{"GR-BIAS", GrBiasMain},    Entry{"GR-SLOPE", GrSlopeMain},
 };
 

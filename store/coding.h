@@ -44,7 +44,9 @@ inline void EncodeText(char* dst, std::string_view text, size_t width) {
   std::memcpy(dst, text.data(), n);
   std::memset(dst + n, ' ', width - n);
 }
-inline std::string DecodeText(const char* src, size_t width) { return std::string(src, width); }
+inline std::string DecodeText(const char* src, size_t width) {
+  return std::string(src, width);
+}
 // A text as a fixed-width field holds it: cut or blank-padded to width.
 inline std::string FitText(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));
@@ -53,10 +55,18 @@ inline std::string FitText(std::string_view text, size_t width) {
 }
 
 // Field setters on a record buffer, by offset.
-inline void PutInt16(std::string& rec, size_t offset, int16_t v) { EncodeInt16(&rec[offset], v); }
-inline int16_t GetInt16(const std::string& rec, size_t offset) { return DecodeInt16(&rec[offset]); }
-inline void PutSingle(std::string& rec, size_t offset, float v) { EncodeSingle(&rec[offset], v); }
-inline float GetSingle(const std::string& rec, size_t offset) { return DecodeSingle(&rec[offset]); }
+inline void PutInt16(std::string& rec, size_t offset, int16_t v) {
+  EncodeInt16(&rec[offset], v);
+}
+inline int16_t GetInt16(const std::string& rec, size_t offset) {
+  return DecodeInt16(&rec[offset]);
+}
+inline void PutSingle(std::string& rec, size_t offset, float v) {
+  EncodeSingle(&rec[offset], v);
+}
+inline float GetSingle(const std::string& rec, size_t offset) {
+  return DecodeSingle(&rec[offset]);
+}
 inline void PutText(std::string& rec, size_t offset, std::string_view text, size_t width) {
   EncodeText(&rec[offset], text, width);
 }

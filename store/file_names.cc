@@ -4,15 +4,21 @@
 
 namespace spc {
 
-std::string FamilyDirName(const SharedBlock& b) { return b.data_root + b.family_code + "DATA"; }
+std::string FamilyDirName(const SharedBlock& b) {
+  return b.data_root + b.family_code + "DATA";
+}
 
-std::string VolumeDirName(const SharedBlock& b) { return FamilyDirName(b) + "\\" + b.volume_letter; }
+std::string VolumeDirName(const SharedBlock& b) {
+  return FamilyDirName(b) + "\\" + b.volume_letter;
+}
 
 std::string LibraryFileName(const SharedBlock& b) {
   return FamilyDirName(b) + "\\" + b.family_code + "-LIB." + b.volume_letter;
 }
 
-std::string VolumeLabelFileName(const SharedBlock& b) { return FamilyDirName(b) + "\\VOL-LBL"; }
+std::string VolumeLabelFileName(const SharedBlock& b) {
+  return FamilyDirName(b) + "\\VOL-LBL";
+}
 
 std::string CharacteristicFileName(const SharedBlock& b, int product) {
   return VolumeDirName(b) + "\\" + b.family_code + "-" + NumText(product);

@@ -36,6 +36,8 @@ std::string CorrectiveActionFileName(const SharedBlock& b, int product, int stud
 std::string VolumeFileName(const SharedBlock& b, const std::string& name);
 
 // Sample record length: 25 per characteristic plus 50.
-inline int SampleRecordLength(int characteristics) { return 25 * characteristics + 50; }
+inline int SampleRecordLength(int characteristics) {
+  return 25 * characteristics + 50;
+}
 
 }  // namespace spc

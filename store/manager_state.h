@@ -16,12 +16,12 @@ namespace spc {
 // Where a menu level sends the program next. Menu levels never call one another: each
 // returns a destination and one loop drives them, so the stack stays flat.
 enum class Destination {
-  kDispatcher,        // DispatchHandOff: by the hand-off code, usually the product menu
+  kDispatcher,  // DispatchHandOff: by the hand-off code, usually the product menu
   kProductMenu,
   kStudyMenu,
   kSamplesMenu,
-  kExitConfirmation,  // "ARE YOU SURE? Y/N", then PK-MAN or back to the menu of menu_level
-  kReporting,         // the report path below the samples menu
+  kExitConfirmation,    // "ARE YOU SURE? Y/N", then PK-MAN or back to the menu of menu_level
+  kReporting,           // the report path below the samples menu
   kNextCharacteristic,  // hand-off code 22: the next characteristic to the report program
   kBatch,               // hand-off code 200: batch reporting goes on
 };
@@ -43,19 +43,19 @@ struct ManagerState {
   std::string volume_label = std::string(20, ' ');
 
   // Navigation
-  int menu_level = 0;      // 1 product, 2 study, 3 samples menu
-  int message_code = 0;    // 1..4, shown by ShowStateMessage after an option
-  int16_t exit_flag = 0;   // 1: the screen below asks for the exit confirmation
+  int menu_level = 0;     // 1 product, 2 study, 3 samples menu
+  int message_code = 0;   // 1..4, shown by ShowStateMessage after an option
+  int16_t exit_flag = 0;  // 1: the screen below asks for the exit confirmation
 
   // The product in memory; everything else of it lives in the shared block.
   bool product_in_memory = false;
-  std::string product_status;              // "IRX", "DLT" or empty
-  std::string corrective_display = " ";    // " " shown, "N" not shown
-  std::string reserved_byte = " ";         // offset 68 of the product record
+  std::string product_status;            // "IRX", "DLT" or empty
+  std::string corrective_display = " ";  // " " shown, "N" not shown
+  std::string reserved_byte = " ";       // offset 68 of the product record
   std::array<Characteristic, kMaxCharacteristics + 1> characteristics{};  // 1..10 used
 
   // Studies
-  std::string marker_text;    // sample date of record 2 of the current study ("DLT": deleted)
+  std::string marker_text;     // sample date of record 2 of the current study ("DLT": deleted)
   bool pending_reuse = false;  // the current study is deleted; the samples menu empties it
   bool range_chosen = false;
 
@@ -77,8 +77,8 @@ struct ManagerState {
 
 // The plain values the shared screen pieces of ui/ take, from the program state.
 inline ScreenContext ScreenOf(const ManagerState& s) {
-  return ScreenContext{s.shared.display_type, s.shared.colour_set, s.shared.family_code,
-                       s.attrs,          s.shared.volume_letter, s.volume_label};
+  return ScreenContext{s.shared.display_type,  s.shared.colour_set, s.shared.family_code, s.attrs,
+                       s.shared.volume_letter, s.volume_label};
 }
 inline HeaderValues HeaderOf(const ManagerState& s) {
   return HeaderValues{s.shared.product_name, s.shared.product_id, s.shared.study_number,

@@ -15,12 +15,14 @@ constexpr PlaceInfo kPlaces[] = {
     {Place::kStartProgram, "IRX-MAN", "starting another program of the package"},
     {Place::kWriteStatusHandoff, "IRX-MAN", "writing PK-TMP for the status report"},
     {Place::kDosShell, "IRX-MAN", "running the DOS shell"},
-    {Place::kChangeVolumeFamilyDir, "IRX-MAN", "creating the family data directory on a change of volume"},
+    {Place::kChangeVolumeFamilyDir, "IRX-MAN",
+     "creating the family data directory on a change of volume"},
     {Place::kChangeVolumeDir, "IRX-MAN", "creating the volume directory on a change of volume"},
     {Place::kOpenLibrary, "IRX-MAN", "opening the product library IRX-LIB of the volume"},
     {Place::kReadProduct, "IRX-MAN", "reading a product record of the product library"},
     {Place::kWriteProduct, "IRX-MAN", "writing a product record of the product library"},
-    {Place::kCountProducts, "IRX-MAN", "finding the length of the product library to count its products"},
+    {Place::kCountProducts, "IRX-MAN",
+     "finding the length of the product library to count its products"},
     {Place::kOpenCharacteristicFile, "IRX-MAN", "opening the characteristic file of a product"},
     {Place::kReadCharacteristic, "IRX-MAN", "reading a characteristic record"},
     {Place::kWriteCharacteristic, "IRX-MAN", "writing a characteristic record"},
@@ -31,7 +33,8 @@ constexpr PlaceInfo kPlaces[] = {
     {Place::kReadSampleRecord, "IRX-MAN", "reading a sample record of the sample file"},
     {Place::kWriteSampleRecord, "IRX-MAN", "writing a sample record (or the deleted-study marker)"},
     {Place::kCountSamples, "IRX-MAN", "finding the length of the sample file to count its samples"},
-    {Place::kReadDeletedMarker, "IRX-MAN", "reading record 2 of the sample file for the deleted-study marker"},
+    {Place::kReadDeletedMarker, "IRX-MAN",
+     "reading record 2 of the sample file for the deleted-study marker"},
     {Place::kDeleteSampleFile, "IRX-MAN", "deleting the sample file of a study"},
     {Place::kTransferMakeDir, "CALXFER", "creating the directory to test that it exists"},
     {Place::kTransferRemoveDir, "CALXFER", "removing the directory the existence test created"},
@@ -46,6 +49,8 @@ constexpr PlaceInfo kPlaces[] = {
 
 }  // namespace
 
-std::span<const PlaceInfo> AllPlaces() { return kPlaces; }
+std::span<const PlaceInfo> AllPlaces() {
+  return kPlaces;
+}
 
 }  // namespace spc

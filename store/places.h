@@ -65,6 +65,8 @@ struct PlaceInfo {
 // Every place with the program it belongs to and what fails there.
 std::span<const PlaceInfo> AllPlaces();
 
-inline int PlaceNumber(Place p) { return static_cast<int>(p); }
+inline int PlaceNumber(Place p) {
+  return static_cast<int>(p);
+}
 
 }  // namespace spc

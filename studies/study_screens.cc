@@ -6,6 +6,7 @@
 #include "basic/leading_number.h"
 #include "basic/rounding.h"
 #include "platform/keys.h"
+#include "products/study_page.h"
 #include "store/file_names.h"
 #include "store/product_store.h"
 #include "store/sample_file.h"
@@ -50,12 +51,6 @@ std::string PaddedField(const std::string& text) {
   std::string shown = text.substr(0, kStudyFieldWidth);
   shown.resize(kStudyFieldWidth, kPadMark);
   return shown;
-}
-
-// Bytes never written (a record past the end of the file) show as blanks.
-std::string Shown(std::string text) {
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return text;
 }
 
 // The study lines of every drawn menu page, after the study in memory changed.
@@ -215,32 +210,10 @@ void SaveStudy(Pc& pc, ManagerState& s) {
   RefreshStudyLines(pc, s);
 }
 
-int ListStudyPage(Pc& pc, ManagerState& s, int& listed) {
-  TextDisplay& d = pc.display();
-  int written = 0;
-  while (written < kListRowsPerPage && listed < s.shared.study_count) {
-    ++listed;
-    ++written;
-    OpenSampleFile(pc, s, listed);
-    std::string date = ReadMarkerText(pc, s);
-    std::string field;
-    if (IsDeletedStudyMark(date)) {
-      date = "EMPTY";
-    } else {
-      field = ReadStudyHeaderRecord(pc, s).user_fields[0];
-    }
-    d.PrintAt(kListFirstRow - 1 + written, kListColumn,
-              StudyListLine(listed, Shown(date), Shown(field)));
-  }
-  if (listed >= s.shared.study_count) d.PrintAt(20, 49, "ALL STUDIES LISTED    ");
-  if (listed > kListRowsPerPage) ClearListRows(pc, written);
-  return written;
-}
-
 int SelectStudy(Pc& pc, ManagerState& s) {
   DrawListScreen(pc, s);
   int listed = 0;
-  ListStudyPage(pc, s, listed);
+  ListStudiesPage(pc, s, listed);
   for (;;) {
     std::string text(3, kPadMark);
     Key last;
@@ -252,7 +225,7 @@ int SelectStudy(Pc& pc, ManagerState& s) {
     }
     if (code == key::kF1) {
       // Once every study is listed the page stays as it is.
-      if (listed < s.shared.study_count) ListStudyPage(pc, s, listed);
+      if (listed < s.shared.study_count) ListStudiesPage(pc, s, listed);
       continue;
     }
     if (int chosen = StudyChoice(text, s.shared.study_count); chosen > 0) {

@@ -25,9 +25,5 @@ void LoadStudyHeader(Pc& pc, ManagerState& s);
 
 // The study list: the chosen study number, or 0 when left with F2. All files are closed.
 int SelectStudy(Pc& pc, ManagerState& s);
-// Writes the next page of the study list after study `listed` (20 rows from row 4) and
-// advances `listed`; "ALL STUDIES LISTED    " once the last study is shown. Returns the
-// rows written.
-int ListStudyPage(Pc& pc, ManagerState& s, int& listed);
 
 }  // namespace spc

@@ -72,18 +72,18 @@ void AddSamples(Pc& pc, ManagerState& s, const std::vector<Characteristic>& char
   OpenSampleFile(pc, s);
   for (int k = 1; k <= count; ++k) {
     SampleRecord r;
-    char date[16];
+    char date[32];
     std::snprintf(date, sizeof date, "%02d-%02d-1994", month, (k - 1) % 28 + 1);
     r.date = date;
-    char time[8];
+    char time[32];
     std::snprintf(time, sizeof time, "%02d:%02d", 7 + k % 9, (k * 13) % 60);
     r.time = time;
     r.comment = k == 7 ? "TOOL CHANGE" : "";
     for (size_t c = 0; c < chars.size(); ++c) {
       const Characteristic& ch = chars[c];
-      float centre = ch.specified_value != kNotSpecified ? ch.specified_value
+      float centre = ch.specified_value != kNotSpecified   ? ch.specified_value
                      : ch.tolerance_minus == kNotSpecified ? ch.tolerance_plus * 0.6f
-                                                            : ch.tolerance_minus * 1.05f;
+                                                           : ch.tolerance_minus * 1.05f;
       float spread = ch.specified_value != kNotSpecified ? ch.tolerance_plus / 3 : centre * 0.03f;
       SampleSlot slot;
       slot.flag = k == 12 ? 'F' : (k == 15 ? 'S' : 'T');
@@ -103,7 +103,8 @@ void MakeProduct(Pc& pc, ManagerState& s, const DemoProduct& p) {
   s.shared.product_user_field2 = p.labels[1];
   s.shared.product_user_field3 = p.labels[2];
   s.shared.characteristic_count = static_cast<int16_t>(p.characteristics.size());
-  for (size_t k = 0; k < p.characteristics.size(); ++k) s.characteristics[k + 1] = p.characteristics[k];
+  for (size_t k = 0; k < p.characteristics.size(); ++k)
+    s.characteristics[k + 1] = p.characteristics[k];
   CreateProduct(pc, s);
   s.shared.study_user_field1 = "SMITH";
   s.shared.study_user_field2 = "LINE 1";
@@ -155,16 +156,22 @@ int MakeDemo(const std::string& dir) {
     files.Close(kLibraryFile);
 
     const DemoProduct products[] = {
-        {"BRACKET ASSY", "BR-1001", {"OPERATOR", "MACHINE", "SHIFT"},
+        {"BRACKET ASSY",
+         "BR-1001",
+         {"OPERATOR", "MACHINE", "SHIFT"},
          {Bilateral("HOLE DIAMETER", "MM", 12.5f, 0.05f, 2, 3),
           OneSided("FLATNESS", "MM", 0.1f, true, 1, 3),
           OneSided("HARDNESS", "HRC", 58.0f, false, 2, 1)},
          3},
-        {"DRIVE SHAFT", "SH-220", {"INSPECTOR", "LATHE", "LOT"},
+        {"DRIVE SHAFT",
+         "SH-220",
+         {"INSPECTOR", "LATHE", "LOT"},
          {Bilateral("OUTER DIAMETER", "IN", 1.25f, 0.002f, 1, 4),
           Bilateral("LENGTH", "IN", 8.0f, 0.01f, 1, 3)},
          2},
-        {"PUMP HOUSING", "PH-7", {"OPERATOR", "PRESS", "BATCH"},
+        {"PUMP HOUSING",
+         "PH-7",
+         {"OPERATOR", "PRESS", "BATCH"},
          {OneSided("WALL THICKNESS", "MM", 4.0f, false, 1, 2)},
          1},
     };

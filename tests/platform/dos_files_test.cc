@@ -82,7 +82,7 @@ TEST_F(DosFilesTest, RandomRecordsAreFixedLengthFromOne) {
   EXPECT_EQ(files_.Get(1, 2), "ABCD");
   EXPECT_EQ(files_.Get(1, 1), std::string("XY\0\0", 4));
   EXPECT_EQ(files_.Get(1, 5), std::string(4, '\0'));  // past the end: no error
-  files_.OpenRandom(1, "OTHER", 10);  // the number is closed and taken again
+  files_.OpenRandom(1, "OTHER", 10);                  // the number is closed and taken again
   EXPECT_EQ(files_.record_length(1), 10);
   EXPECT_EQ(files_.ReadFile("LIB"), std::string("XY\0\0ABCD", 8));
 }

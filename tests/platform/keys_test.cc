@@ -31,7 +31,7 @@ TEST(KeyScript, RefusesWhatItCannotRead) {
 }
 
 TEST(KeyScript, FormatReadsBackAsTheSameKeys) {
-  std::vector<Key> keys = {key::Extended(59), "a", "\"", " ", "\r", Key(1, '\0'),
+  std::vector<Key> keys = {key::Extended(59),  "a",    "\"", " ", "\r", Key(1, '\0'),
                            key::Extended(200), "\xCD", "~"};
   EXPECT_EQ(ParseKeyScript(FormatKeyScript(keys)), keys);
 }

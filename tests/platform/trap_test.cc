@@ -53,8 +53,8 @@ TEST(Guarded, GoOnAbandonAndEnd) {
 
 TEST(TrapRules, FirstMatchingRuleWins) {
   const std::vector<TrapRule> rules = {
-      {100, {}, 1},                     // any code at place 100
-      {110, {75, 76}, 2},               // some codes at place 110
+      {100, {}, 1},        // any code at place 100
+      {110, {75, 76}, 2},  // some codes at place 110
       {TrapRule::kAnyPlace, {61, 67}, 3},
       {TrapRule::kAnyPlace, {70}, 4},
   };

@@ -149,9 +149,12 @@ TEST(SharedBlock, CountsBeyondTheirArraysAreRefused) {
     bool ok;
   };
   const Case cases[] = {
-      {&SharedBlock::retrieved_count, 100, true},    {&SharedBlock::retrieved_count, 101, false},
-      {&SharedBlock::retrieved_count, -1, false},    {&SharedBlock::non_deleted_count, 101, false},
-      {&SharedBlock::readings_per_sample, 6, true},  {&SharedBlock::readings_per_sample, 7, false},
+      {&SharedBlock::retrieved_count, 100, true},
+      {&SharedBlock::retrieved_count, 101, false},
+      {&SharedBlock::retrieved_count, -1, false},
+      {&SharedBlock::non_deleted_count, 101, false},
+      {&SharedBlock::readings_per_sample, 6, true},
+      {&SharedBlock::readings_per_sample, 7, false},
       {&SharedBlock::characteristic_count, 11, false},
       {&SharedBlock::characteristic_number, 11, false},
   };

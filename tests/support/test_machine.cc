@@ -30,7 +30,9 @@ TestMachine::~TestMachine() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-void TestMachine::Keys(const std::string& script) { front_end_.Feed(script); }
+void TestMachine::Keys(const std::string& script) {
+  front_end_.Feed(script);
+}
 
 bool TestMachine::ProgramExists(const std::string& name) {
   return FindProgram(name) != nullptr && missing_.count(name) == 0;
@@ -51,7 +53,8 @@ RunResult TestMachine::Run(const std::string& program, std::optional<std::string
       ADD_FAILURE() << "no program " << name;
       break;
     }
-    Pc pc(front_end_, files_, *this, [this] { return date_; }, block, args);
+    Pc pc(
+        front_end_, files_, *this, [this] { return date_; }, block, args);
     pc.display() = display_;
     args.clear();
     bool again = false;
@@ -87,14 +90,21 @@ RunResult TestMachine::Run(const std::string& program, std::optional<std::string
 std::string TestMachine::Text(int row, int col, int len) const {
   std::string out;
   const Page& p = display_.visible();
-  for (int c = col; c < col + len && c <= kScreenCols; ++c) out += static_cast<char>(p.at(row, c).ch);
+  for (int c = col; c < col + len && c <= kScreenCols; ++c)
+    out += static_cast<char>(p.at(row, c).ch);
   return out;
 }
 
-uint8_t TestMachine::Attr(int row, int col) const { return display_.visible().at(row, col).attr; }
-uint8_t TestMachine::Char(int row, int col) const { return display_.visible().at(row, col).ch; }
+uint8_t TestMachine::Attr(int row, int col) const {
+  return display_.visible().at(row, col).attr;
+}
+uint8_t TestMachine::Char(int row, int col) const {
+  return display_.visible().at(row, col).ch;
+}
 
-std::string TestMachine::ReadFile(const std::string& dos_path) { return files_.ReadFile(dos_path); }
+std::string TestMachine::ReadFile(const std::string& dos_path) {
+  return files_.ReadFile(dos_path);
+}
 
 void TestMachine::WriteFile(const std::string& dos_path, const std::string& bytes) {
   files_.WriteFile(dos_path, bytes);
@@ -106,8 +116,9 @@ namespace spc::test {
 
 TestPc::TestPc() : dir_(MakeScratchDir()), files_(faulty_, MapFor(dir_)) {
   ProgramHost& host = *this;
-  pc_ = std::make_unique<Pc>(front_end_, files_, host, [] { return std::string("06-15-1994"); },
-                             std::nullopt, std::vector<std::string>{});
+  pc_ = std::make_unique<Pc>(
+      front_end_, files_, host, [] { return std::string("06-15-1994"); }, std::nullopt,
+      std::vector<std::string>{});
 }
 
 TestPc::~TestPc() {
@@ -116,6 +127,8 @@ TestPc::~TestPc() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::string TestPc::Text(int row, int col, int len) const { return pc_->display().TextAt(row, col, len); }
+std::string TestPc::Text(int row, int col, int len) const {
+  return pc_->display().TextAt(row, col, len);
+}
 
 }  // namespace spc::test

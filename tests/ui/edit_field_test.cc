@@ -19,21 +19,23 @@ struct EditCase {
   int cursor_col = 0;  // screen column of the cursor after the keys before the ending key, 0: skip
 };
 
-std::string Pads(int n) { return std::string(static_cast<size_t>(n), kPadMark); }
+std::string Pads(int n) {
+  return std::string(static_cast<size_t>(n), kPadMark);
+}
 
 TEST(EditField, EditsAsTheRulesSay) {
   const Key enter = "\r";
   const EditCase cases[] = {
       {"typing appends and upper-cases", "", 5, "C", "", "\"ab\" Enter", "AB", enter},
-      {"numeric class ignores letters, blank, comma", "", 8, "N", "",
-       "\"1a ,.2\" \".3\" Enter", "1.2.3", enter},
+      {"numeric class ignores letters, blank, comma", "", 8, "N", "", "\"1a ,.2\" \".3\" Enter",
+       "1.2.3", enter},
       {"numeric accepts - + anywhere", "", 5, "N", "", "\"-+-\" Enter", "-+-", enter},
       {"typing inside overwrites", "ABC", 5, "C", "", "Right \"x\" Enter", "AXC", enter},
       {"Ins in a full field does nothing", "ABC", 3, "C", "", "Right Ins Enter", "ABC", enter},
       {"Ins makes room with a blank", "ABC", 4, "C", "", "Right Ins \"z\" Enter", "AZBC", enter},
       {"full field ignores typing at the end", "ABC", 3, "C", "", "End \"d\" Enter", "ABC", enter},
-      {"Backspace works at the end of a full field", "ABC", 3, "C", "", "End Backspace Enter",
-       "AB", enter},
+      {"Backspace works at the end of a full field", "ABC", 3, "C", "", "End Backspace Enter", "AB",
+       enter},
       {"Del after the last character does nothing", "ABC", 5, "C", "", "End Del Enter", "ABC",
        enter},
       {"Backspace at offset 0 does nothing", "ABC", 5, "C", "", "Backspace Enter", "ABC", enter},
