@@ -1,5 +1,4 @@
-// A data manager state on a headless PC with an empty data root (IRXDATA\A made) and a trap
-// that records what it was asked; plus builders of product libraries and characteristics.
+// The data manager fixture with builders of product libraries and characteristics.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,41 +12,16 @@
 #include "store/file_names.h"
 #include "store/manager_state.h"
 #include "store/product_record.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/manager_fixture.h"
 
 namespace spc::test {
 
-// Records every failure and answers with `action`: end by default, so that a failure the
-// test did not plan stops it.
-class ProductTrap : public ErrorTrap {
- public:
-  TrapAction Handle(int place, int code) override {
-    asked.emplace_back(place, code);
-    return action;
-  }
-  TrapAction action = TrapAction::kEnd;
-  std::vector<std::pair<int, int>> asked;
-};
-
-class ProductFixture : public ::testing::Test {
+class ProductFixture : public ManagerFixture {
  protected:
   ProductFixture() {
-    s.trap = &trap;
-    s.shared.family_code = "IRX";
-    s.shared.volume_letter = "A";
-    s.shared.data_root = "";
-    s.shared.display_type = "C";
-    s.shared.colour_set = "C";
     s.shared.product_name = std::string(16, ' ');
     s.shared.product_id = std::string(8, ' ');
-    files().MakeDir("IRXDATA");
-    files().MakeDir("IRXDATA\\A");
   }
-
-  DosFiles& files() { return tpc.files(); }
-  Pc& pc() { return tpc.pc(); }
-  TextDisplay& display() { return tpc.display(); }
-  std::string Text(int row, int col, int len) const { return tpc.Text(row, col, len); }
 
   std::string LibraryName() const { return LibraryFileName(s.shared); }
   std::string CharName(int product) const { return CharacteristicFileName(s.shared, product); }
@@ -101,10 +75,6 @@ class ProductFixture : public ::testing::Test {
     EncodeCharacteristicRecord(rec, c);
     return rec;
   }
-
-  TestPc tpc;
-  ProductTrap trap;
-  ManagerState s;
 };
 
 }  // namespace spc::test

@@ -12,35 +12,13 @@
 #include "store/file_names.h"
 #include "store/manager_state.h"
 #include "store/sample_file.h"
-#include "tests/support/test_machine.h"
+#include "tests/support/manager_fixture.h"
 
 namespace spc::test {
 
-// Records every failure and answers with `action` (end by default, so that a failure the
-// test did not plan stops it).
-class RecordingTrap : public ErrorTrap {
- public:
-  TrapAction Handle(int place, int code) override {
-    asked.emplace_back(place, code);
-    return action;
-  }
-  TrapAction action = TrapAction::kEnd;
-  std::vector<std::pair<int, int>> asked;
-};
-
-class StudyFixture : public ::testing::Test {
+class StudyFixture : public ManagerFixture {
  protected:
-  StudyFixture() {
-    s.trap = &trap;
-    s.shared.family_code = "IRX";
-    s.shared.volume_letter = "A";
-    s.shared.data_root = "";
-    s.shared.display_type = "C";
-    s.shared.colour_set = "C";
-    files().MakeDir("IRXDATA");
-    files().MakeDir("IRXDATA\\A");
-    SetProduct(5, 3, 0);
-  }
+  StudyFixture() { SetProduct(5, 3, 0); }
 
   void SetProduct(int product, int characteristics, int studies) {
     s.product_in_memory = true;
@@ -50,8 +28,6 @@ class StudyFixture : public ::testing::Test {
     s.shared.study_count = static_cast<int16_t>(studies);
   }
 
-  DosFiles& files() { return tpc.files(); }
-  Pc& pc() { return tpc.pc(); }
   int L() const { return SampleRecordLength(s.shared.characteristic_count); }
   std::string SampleName(int study) const {
     return SampleFileName(s.shared, s.shared.product_number, study);
@@ -84,10 +60,6 @@ class StudyFixture : public ::testing::Test {
     }
     files().WriteFile(SampleName(study), bytes);
   }
-
-  TestPc tpc;
-  RecordingTrap trap;
-  ManagerState s;
 };
 
 }  // namespace spc::test
