@@ -10,8 +10,11 @@
 
 namespace spc {
 
-int PosixFs::Open(const std::string& path, bool create, int& handle) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+namespace {
+
+// Opens a file (never a directory, which DOS cannot open as a file).
+int OpenFile(const std::string& path, int flags, int& handle) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -22,16 +25,14 @@ int PosixFs::Open(const std::string& path, bool create, int& handle) {
   return 0;
 }
 
+}  // namespace
+
+int PosixFs::Open(const std::string& path, bool create, int& handle) {
+  return OpenFile(path, O_RDWR | (create ? O_CREAT : 0), handle);
+}
+
 int PosixFs::OpenReadOnly(const std::string& path, int& handle) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return EISDIR;
-  }
-  handle = fd;
-  return 0;
+  return OpenFile(path, O_RDONLY, handle);
 }
 
 int PosixFs::Close(int handle) {
