@@ -60,6 +60,10 @@ void IrxManMain(Pc& pc) {
     std::optional<SharedBlock> block = DecodeSharedBlock(*pc.handoff(), error);
     if (!block) RefuseDamagedBlock(pc, error);
     s.shared = std::move(*block);
+    // The report program's own fields do not pass through the data manager.
+    s.shared.plot_parameter1 = 0;
+    s.shared.plot_parameter2 = 0;
+    s.shared.cell_setup_text.clear();
   }
   ManagerTrap trap(pc, s);
   s.trap = &trap;

@@ -67,7 +67,7 @@ class Pc {
   std::string Date() const { return date_(); }
 
   // BIOS state without meaning here: the keyboard status byte at 0000:0417h and the
-  // function-key labels. Kept as calls so that start-up reads like the original steps.
+  // function-key labels. Kept as calls so that start-up reads step by step.
   void ClearKeyboardStatus() {}
   void HideFunctionKeyLabels() {}
 

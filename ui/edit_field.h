@@ -20,8 +20,8 @@ inline constexpr char kBlinkBlock = '\xDB';  // the software cursor of display t
 void EditField(Pc& pc, int row, int col, std::string& text, int width, std::string_view exit_keys,
                std::string_view char_class, Key& last_key, std::string_view display_type);
 
-// Waits for a key and returns it upper-cased (both characters of an extended key, as the
-// original did: Ctrl+Left comes back as Del).
+// Waits for a key and returns it upper-cased, both characters of an extended key as UCASE$
+// does (so Ctrl+Left, code 0 and "s", comes back as Del, code 0 and "S").
 Key GetKey(Pc& pc);
 
 // Upper case of a-z only, as BASIC's UCASE$.

@@ -42,6 +42,22 @@ TEST_F(HandOff, ZoneCodeGivesTheProductMenuWithCharacteristicOneAndCodeZero) {
   EXPECT_EQ(Text(12, 35, 28), "Please Wait, Loading Program");
 }
 
+TEST_F(HandOff, TheReportProgramsOwnFieldsDoNotPassThrough) {
+  SharedBlock b = HandBack(handoff::kZone);
+  b.plot_parameter1 = 2;
+  b.plot_parameter2 = 2;
+  b.cell_setup_text = " 1/ 0/ 0/ 0/ 0/ 0/";
+  b.reserved[7] = 'Z';  // the outside programs' stretch does
+  m.StopAt("ZONEMULT");
+  Start("\"9\" Enter", EncodeSharedBlock(b));
+  ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
+  SharedBlock out = LastBlock();
+  EXPECT_EQ(out.plot_parameter1, 0);
+  EXPECT_EQ(out.plot_parameter2, 0);
+  EXPECT_EQ(out.cell_setup_text, "");
+  EXPECT_EQ(out.reserved[7], 'Z');
+}
+
 TEST_F(HandOff, ZoneCodeShowsTheProductOnTheMenu) {
   Start("", EncodeSharedBlock(HandBack(handoff::kZone)));
   EXPECT_EQ(Text(3, 49, 25), "PRODUCT: WIDGET          ");
