@@ -84,6 +84,8 @@ std::string DosFiles::HostPath(std::string_view dos_path) const {
   std::vector<std::string> parts;
   std::string cur;
   auto flush = [&] {
+    // DOS pads names with blanks, so "CAL " and "CAL" name the same directory.
+    while (!cur.empty() && cur.back() == ' ') cur.pop_back();
     if (cur.empty() || cur == ".") {
     } else if (cur == "..") {
       if (!parts.empty()) parts.pop_back();

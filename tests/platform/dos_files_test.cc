@@ -60,6 +60,7 @@ TEST_F(DosFilesTest, MapsDataRootsOntoHostDirectories) {
       {"C:\\..\\..\\X", dir_ + "/c/X"},  // no climbing above a drive's root
       {"A\\.\\B\\..\\C", dir_ + "/work/A/C"},
       {"C:\\SPC\\", dir_ + "/c/SPC"},
+      {"C:\\CAL  \\CALGAGES ", dir_ + "/c/CAL/CALGAGES"},  // trailing blanks of each name drop
   };
   for (const Case& c : cases) EXPECT_EQ(files_.HostPath(c.dos), c.host) << c.dos;
 }
