@@ -5,7 +5,8 @@
 namespace spc {
 
 float RoundTo(float value, int decimals) {
-  if (!std::isfinite(value) || value == 0) return value;
+  if (!std::isfinite(value)) return value;
+  if (value == 0) return 0.0f;  // a typed -0 is stored as 0 too
   float scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
   const float scaled = value * scale;

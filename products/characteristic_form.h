@@ -9,7 +9,8 @@
 
 namespace spc {
 
-// How the specification is given. Not stored: derived from which fields hold the mark.
+// How the limits of a characteristic are given. Not stored: derived from which fields hold
+// the not-specified mark.
 enum class ToleranceType {
   kBilateral = 1,  // specified value with tolerance (+) and (-)
   kUpperSpec = 2,  // an upper specification limit alone

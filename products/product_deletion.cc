@@ -19,10 +19,16 @@ namespace {
 constexpr int kNoPartInMemory = 1;
 constexpr std::string_view kDeleteLegend = "<F3> DELETE THIS PRODUCT";
 
+// The next page of the study list; once every study is listed the page stays as it is, as
+// in the study selection.
+void NextStudyPage(Pc& pc, ManagerState& s, int& listed) {
+  if (listed < s.shared.study_count) ListStudiesPage(pc, s, listed);
+}
+
 // After F1: the next page, then the study item field as the study selection reads it, until
 // F2 or an item number of a study ("L" the last one). The choice only ends the reading.
 void ContinueStudyList(Pc& pc, ManagerState& s, int& listed) {
-  ListStudiesPage(pc, s, listed);
+  NextStudyPage(pc, s, listed);
   const int count = s.shared.study_count;
   for (;;) {
     std::string text(3, kPadMark);
@@ -31,7 +37,7 @@ void ContinueStudyList(Pc& pc, ManagerState& s, int& listed) {
     const uint8_t code = key::ExtendedCode(k);
     if (code == key::kF2) break;
     if (code == key::kF1) {
-      ListStudiesPage(pc, s, listed);
+      NextStudyPage(pc, s, listed);
       continue;
     }
     if (count > 0 && !text.empty() && text[0] == 'L') break;

@@ -31,7 +31,9 @@ TEST(RoundTo, LeavesValuesWithoutRoomForMoreDecimalsAlone) {
   EXPECT_EQ(RoundTo(FLT_MAX, 7), FLT_MAX);
   EXPECT_TRUE(std::isinf(RoundTo(INFINITY, 2)));
   EXPECT_EQ(RoundTo(5e-10f, 2), 0.0f);
-  EXPECT_FALSE(std::signbit(RoundTo(-0.0004f, 3)));  // no negative zero in the files
+  // No negative zero in the files, whether rounded to zero or typed as -0.
+  EXPECT_FALSE(std::signbit(RoundTo(-0.0004f, 3)));
+  EXPECT_FALSE(std::signbit(RoundTo(-0.0f, 2)));
 }
 
 }  // namespace

@@ -330,6 +330,18 @@ TEST_F(ProductScreens, StudyListContinuesWithF1AndReadsTheItemField) {
   EXPECT_EQ(Records()[0].status, "IRX");
 }
 
+TEST_F(ProductScreens, StudyListF1AfterTheLastPageChangesNothing) {
+  Library({ProductBytes("IRX", "ONE", "I1", 1, 22)});
+  for (int study = 1; study <= 22; ++study) Study(1, study, 1, "S" + std::to_string(study), false);
+  Run(RetrieveProduct, "\"1\" Enter");
+  // F1 at the item field and F1 while waiting, both after the last page.
+  Run(DeleteProductScreen, "F1 F1 F2 F1 F2 F2");
+  EXPECT_EQ(Text(4, 6, 5), " 21  ");
+  EXPECT_EQ(Text(5, 6, 5), " 22  ");
+  EXPECT_EQ(Text(6, 6, 39), std::string(39, ' '));
+  EXPECT_EQ(Text(20, 49, 22), "ALL STUDIES LISTED    ");
+}
+
 TEST_F(ProductScreens, RetrieveMakesTheLatestStudyThatIsNotDeletedCurrent) {
   Library({ProductBytes("IRX", "ONE", "I1", 1, 3)});
   files().WriteFile(CharName(1), CharBytes(Bilateral("FIRST")));
