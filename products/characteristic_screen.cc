@@ -43,6 +43,20 @@ void DrawWholeScreen(Pc& pc, ManagerState& s, const CharacteristicForm& form, To
   ShowCharacteristicNoHeader(pc, ctx, s.shared.characteristic_number);
 }
 
+// A number from 1 to `last` typed into a field that starts as "1"; nothing after F2. Anything
+// else asks again.
+std::optional<int> ReadChoice(Pc& pc, const ManagerState& s, int row, int col, int width,
+                              int last) {
+  for (;;) {
+    std::string text = "1";
+    Key k;
+    EditField(pc, row, col, text, width, kF2Only, "N", k, s.shared.display_type);
+    if (key::ExtendedCode(k) == key::kF2) return std::nullopt;
+    const int chosen = RoundHalfEven(LeadingNumber(text));
+    if (chosen >= 1 && chosen <= last) return chosen;
+  }
+}
+
 // The tolerancing-type menu; nothing when it was left with F2.
 std::optional<ToleranceType> AskToleranceType(Pc& pc, ManagerState& s) {
   TextDisplay& d = pc.display();
@@ -50,14 +64,9 @@ std::optional<ToleranceType> AskToleranceType(Pc& pc, ManagerState& s) {
   ShowCharacteristicNoHeader(pc, ScreenOf(s), s.shared.characteristic_number);
   d.PrintAt(17, 49, std::string(20, ' '));
   ShowToleranceTypeMenu(pc);
-  for (;;) {
-    std::string text = "1";
-    Key k;
-    EditField(pc, 15, 76, text, 1, kF2Only, "N", k, s.shared.display_type);
-    if (key::ExtendedCode(k) == key::kF2) return std::nullopt;
-    const int type = RoundHalfEven(LeadingNumber(text));
-    if (type >= 1 && type <= 3) return static_cast<ToleranceType>(type);
-  }
+  std::optional<int> type = ReadChoice(pc, s, 15, 76, 1, 3);
+  if (!type) return std::nullopt;
+  return static_cast<ToleranceType>(*type);
 }
 
 // Edit mode: the characteristic to edit; nothing when the selection was left with F2.
@@ -67,14 +76,7 @@ std::optional<int> SelectCharacteristic(Pc& pc, ManagerState& s) {
   ShowCharacteristicList(pc, s, 13);
   pc.display().PrintAt(14, 49, "SELECT CHAR. TO EDIT:");
   BlankPanelRow(pc, 15);
-  for (;;) {
-    std::string text = "1";
-    Key k;
-    EditField(pc, 14, 74, text, 2, kF2Only, "N", k, s.shared.display_type);
-    if (key::ExtendedCode(k) == key::kF2) return std::nullopt;
-    const int k_chosen = RoundHalfEven(LeadingNumber(text));
-    if (k_chosen >= 1 && k_chosen <= count) return k_chosen;
-  }
+  return ReadChoice(pc, s, 14, 74, 2, count);
 }
 
 // The edit loop on characteristic k; true when it was left with a valid F1.
