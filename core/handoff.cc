@@ -5,6 +5,7 @@
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/product_store.h"
+#include "store/sample_file.h"
 #include "store/shared_block.h"
 
 namespace spc {
@@ -13,7 +14,7 @@ namespace {
 constexpr char kStatusHandoffFile[] = "PK-TMP";
 
 bool DeletedStudyInMemory(const ManagerState& s) {
-  return s.marker_text.rfind("DLT", 0) == 0;
+  return IsDeletedStudyMark(s.marker_text);
 }
 
 // Clears the screen for a loading message. A menu page cleared here no longer holds its menu,
