@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basic/number_text.h"
+#include "basic/trim.h"
 #include "store/coding.h"
 #include "ui/edit_field.h"
 
@@ -28,11 +29,6 @@ constexpr int kFieldColumn = 22;
 
 void Line(Pc& pc, int row, std::string_view text) {
   pc.display().PrintAt(row, 3, text.substr(0, 76));
-}
-
-std::string Trim(const std::string& s) {
-  auto e = s.find_last_not_of(' ');
-  return e == std::string::npos ? "" : s.substr(0, e + 1);
 }
 
 void ShowTitle(Pc& pc, const GageStudy& study) {
@@ -63,7 +59,7 @@ void ShowTitle(Pc& pc, const GageStudy& study) {
     const std::string type = NumText(block->study_type) + " " + StudyTypeName(block->study_type);
     Line(pc, 6, "Data directory     " + block->default_directory);
     Line(pc, 7, "Study type         " + type);
-    Line(pc, 8, "Result text A      " + Trim(block->result_a));
+    Line(pc, 8, "Result text A      " + RightTrim(block->result_a));
   }
   KeyThenPackageMenu(pc);
 }

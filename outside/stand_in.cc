@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "basic/trim.h"
 #include "store/shared_block.h"
 
 namespace spc {
@@ -9,13 +10,6 @@ namespace {
 
 void Line(Pc& pc, int row, const std::string& text) {
   pc.display().PrintAt(row, 3, text);
-}
-
-std::string Trim(const std::string& s) {
-  auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
 }
 
 void ShowTitle(Pc& pc, const std::string& name, const std::string& role) {

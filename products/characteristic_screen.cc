@@ -8,6 +8,7 @@
 #include "basic/print_using.h"
 #include "basic/round_to.h"
 #include "basic/rounding.h"
+#include "basic/trim.h"
 #include "platform/keys.h"
 #include "products/characteristics.h"
 #include "products/gauge_data_mode.h"
@@ -122,11 +123,6 @@ bool FitsSingle(double v) {
 // Steps 5 and 7: a zero is only taken when the field starts with "0".
 bool NonZeroOrTypedZero(const std::string& text, double v) {
   return v != 0 || (!text.empty() && text[0] == '0');
-}
-
-std::string WithoutLeadingBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first);
 }
 
 }  // namespace
@@ -266,7 +262,7 @@ bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& f
 
   e.com_port = form[kComPort];
   e.device_code = form[kDeviceCode];
-  e.equation = WithoutLeadingBlanks(form[kEquation]);
+  e.equation = LeftTrim(form[kEquation]);
   if (!e.equation.empty() && e.device_code != "D") e.base_value = kNotSpecified;
   return true;
 }

@@ -6,6 +6,7 @@
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
 #include "basic/rounding.h"
+#include "basic/trim.h"
 #include "store/coding.h"
 #include "store/places.h"
 #include "transfer/transfer_trap.h"
@@ -91,7 +92,7 @@ void ChangeDirectory(Pc& pc, TransferState& s) {
     // A longer directory than the field is shown and kept whole; typing cannot lengthen it.
     std::string text = s.block.default_directory;
     EditField(pc, 4, 39, text, kDirectoryWidth, "", "C", s.last_key, "");
-    text.erase(text.find_last_not_of(' ') + 1);
+    text = RightTrim(text);
     if (text.size() == 2 && text[1] == ':') text += '\\';
     const bool created = Guard(s, Place::kTransferMakeDir, [&] { pc.files().MakeDir(text); });
     if (!created) {

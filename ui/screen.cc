@@ -3,6 +3,7 @@
 #include <string>
 
 #include "basic/rounding.h"
+#include "basic/trim.h"
 
 namespace spc {
 namespace {
@@ -19,13 +20,6 @@ constexpr char kTeeRight = '\xCC';     // 204
 constexpr char kTeeLeft = '\xB9';      // 185
 constexpr int kVolumeLineColumn = 54;
 constexpr int kVolumeLineWidth = 22;
-
-std::string Trim(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 // Letter, one blank and the trimmed label, as the top line shows them.
 std::string VolumeText(const ScreenContext& ctx) {
