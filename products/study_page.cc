@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/trap.h"
 #include "store/file_names.h"
 #include "store/places.h"
+#include "store/record_io.h"
 #include "store/sample_file.h"
 #include "ui/list_window.h"
 
@@ -32,11 +32,9 @@ int ListStudiesPage(Pc& pc, ManagerState& s, int& listed) {
       date = "EMPTY";
     } else {
       std::string header;
-      if (Guarded(*s.trap, PlaceNumber(Place::kReadStudyHeader),
-                  [&] { header = pc.files().Get(kSampleFile, 1); })) {
-        header.resize(kStudyField3Offset + kStudyFieldWidth, '\0');
+      if (TryGetRecord(pc, s, kSampleFile, 1, kStudyField3Offset + kStudyFieldWidth,
+                       Place::kReadStudyHeader, header))
         field = DecodeStudyHeader(header).user_fields[0];
-      }
     }
     ++written;
     pc.display().PrintAt(kListFirstRow - 1 + written, kListColumn,

@@ -10,6 +10,7 @@
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/product_record.h"
+#include "store/record_io.h"
 #include "store/sample_file.h"
 
 namespace spc {
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int16_t kReadingsPerSample = 1;  // individual measurements
 constexpr int16_t kDefaultRolloverPoint = 25;
-
-// Record `record` of file `number`; zero bytes when the read failed and the trap went on.
-std::string GetRecord(Pc& pc, ManagerState& s, int number, int record, int length, Place place) {
-  std::string bytes;
-  if (!Guarded(*s.trap, PlaceNumber(place), [&] { bytes = pc.files().Get(number, record); }))
-    bytes.clear();
-  bytes.resize(static_cast<size_t>(length), '\0');
-  return bytes;
-}
 
 ProductRecord ProductInMemory(const ManagerState& s) {
   const SharedBlock& b = s.shared;
@@ -65,10 +57,9 @@ void OpenCharacteristicFile(Pc& pc, ManagerState& s) {
 
 void ReadProduct(Pc& pc, ManagerState& s) {
   std::string bytes;
-  if (!Guarded(*s.trap, PlaceNumber(Place::kReadProduct),
-               [&] { bytes = pc.files().Get(kLibraryFile, s.shared.product_number); }))
+  if (!TryGetRecord(pc, s, kLibraryFile, s.shared.product_number, kProductRecordLength,
+                    Place::kReadProduct, bytes))
     return;
-  bytes.resize(kProductRecordLength, '\0');
   const ProductRecord p = DecodeProductRecord(bytes);
   SharedBlock& b = s.shared;
   s.product_status = p.status;
@@ -161,11 +152,9 @@ void SetCurrentCharacteristic(ManagerState& s, const Characteristic& c) {
 
 void ReadCharacteristic(Pc& pc, ManagerState& s) {
   std::string bytes;
-  if (!Guarded(*s.trap, PlaceNumber(Place::kReadCharacteristic), [&] {
-        bytes = pc.files().Get(kCharacteristicFile, s.shared.characteristic_number);
-      }))
+  if (!TryGetRecord(pc, s, kCharacteristicFile, s.shared.characteristic_number,
+                    kCharacteristicRecordLength, Place::kReadCharacteristic, bytes))
     return;
-  bytes.resize(kCharacteristicRecordLength, '\0');
   SetCurrentCharacteristic(s, DecodeCharacteristicRecord(bytes));
 }
 

@@ -8,6 +8,7 @@
 #include "store/coding.h"
 #include "store/file_names.h"
 #include "store/places.h"
+#include "store/record_io.h"
 
 namespace spc {
 namespace {
@@ -26,12 +27,9 @@ int OpenRecordLength(Pc& pc, const ManagerState& s) {
 }
 
 // Record `record` of file 3; zero bytes when the read failed and the trap went on.
-std::string GetRecord(Pc& pc, ManagerState& s, int64_t record, Place place) {
-  std::string bytes;
-  if (!Guarded(*s.trap, PlaceNumber(place), [&] { bytes = pc.files().Get(kSampleFile, record); }))
-    bytes.clear();
-  bytes.resize(static_cast<size_t>(OpenRecordLength(pc, s)), '\0');
-  return bytes;
+std::string GetSampleRecord(Pc& pc, ManagerState& s, int64_t record, Place place) {
+  return GetRecord(pc, s, kSampleFile, record, static_cast<size_t>(OpenRecordLength(pc, s)),
+                   place);
 }
 
 void PutRecord(Pc& pc, ManagerState& s, int64_t record, const std::string& bytes, Place place) {
@@ -105,10 +103,9 @@ void OpenSampleFile(Pc& pc, ManagerState& s, int study) {
 
 void ReadStudyHeader(Pc& pc, ManagerState& s) {
   std::string bytes;
-  if (!Guarded(*s.trap, PlaceNumber(Place::kReadStudyHeader),
-               [&] { bytes = pc.files().Get(kSampleFile, kHeaderRecord); }))
+  if (!TryGetRecord(pc, s, kSampleFile, kHeaderRecord,
+                    static_cast<size_t>(OpenRecordLength(pc, s)), Place::kReadStudyHeader, bytes))
     return;
-  bytes.resize(static_cast<size_t>(OpenRecordLength(pc, s)), '\0');
   StudyHeader h = DecodeStudyHeader(bytes);
   s.shared.study_user_field1 = h.user_fields[0];
   s.shared.study_user_field2 = h.user_fields[1];
@@ -116,18 +113,18 @@ void ReadStudyHeader(Pc& pc, ManagerState& s) {
 }
 
 StudyHeader ReadStudyHeaderRecord(Pc& pc, ManagerState& s) {
-  return DecodeStudyHeader(GetRecord(pc, s, kHeaderRecord, Place::kReadStudyHeader));
+  return DecodeStudyHeader(GetSampleRecord(pc, s, kHeaderRecord, Place::kReadStudyHeader));
 }
 
 void WriteStudyHeader(Pc& pc, ManagerState& s) {
-  std::string bytes = GetRecord(pc, s, kHeaderRecord, Place::kReadStudyHeader);
+  std::string bytes = GetSampleRecord(pc, s, kHeaderRecord, Place::kReadStudyHeader);
   EncodeStudyHeader(bytes, StudyHeader{{s.shared.study_user_field1, s.shared.study_user_field2,
                                         s.shared.study_user_field3}});
   PutRecord(pc, s, kHeaderRecord, bytes, Place::kWriteStudyHeader);
 }
 
 SampleRecord ReadSampleRecord(Pc& pc, ManagerState& s, int sample) {
-  std::string bytes = GetRecord(pc, s, int64_t{sample} + 1, Place::kReadSampleRecord);
+  std::string bytes = GetSampleRecord(pc, s, int64_t{sample} + 1, Place::kReadSampleRecord);
   const size_t slots =
       bytes.size() > kFirstSlotOffset ? (bytes.size() - kFirstSlotOffset) / kSlotWidth : 0;
   return DecodeSampleRecord(bytes, static_cast<int>(slots));
@@ -135,7 +132,7 @@ SampleRecord ReadSampleRecord(Pc& pc, ManagerState& s, int sample) {
 
 void WriteSampleRecord(Pc& pc, ManagerState& s, int sample, const SampleRecord& record) {
   const int64_t number = int64_t{sample} + 1;
-  std::string bytes = GetRecord(pc, s, number, Place::kReadSampleRecord);
+  std::string bytes = GetSampleRecord(pc, s, number, Place::kReadSampleRecord);
   SampleRecord fitted = record;
   // Slots past the record's end belong to no characteristic of this product.
   const size_t room =
@@ -157,7 +154,7 @@ int CountSamples(Pc& pc, ManagerState& s) {
 }
 
 std::string ReadMarkerText(Pc& pc, ManagerState& s) {
-  std::string bytes = GetRecord(pc, s, kMarkerSample + 1, Place::kReadDeletedMarker);
+  std::string bytes = GetSampleRecord(pc, s, kMarkerSample + 1, Place::kReadDeletedMarker);
   return GetText(bytes, kSampleDateOffset, kSampleDateWidth);
 }
 
