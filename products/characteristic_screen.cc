@@ -72,7 +72,8 @@ std::optional<ToleranceType> AskToleranceType(Pc& pc, ManagerState& s) {
 
 // Edit mode: the characteristic to edit; nothing when the selection was left with F2.
 std::optional<int> SelectCharacteristic(Pc& pc, ManagerState& s) {
-  const int count = s.shared.characteristic_count;
+  // A library written elsewhere may claim more characteristics than a product holds.
+  const int count = std::min<int>(s.shared.characteristic_count, kMaxCharacteristics);
   if (count == 1) return 1;
   ShowCharacteristicList(pc, s, 13);
   pc.display().PrintAt(14, 49, "SELECT CHAR. TO EDIT:");

@@ -181,6 +181,16 @@ TEST_F(CharacteristicScreen, EditModeChoosesFromTheListAndWritesOnlyThatRecord) 
   EXPECT_EQ(s.shared.characteristic_number, 2);
 }
 
+TEST_F(CharacteristicScreen, EditModeOffersNoMoreThanTenCharacteristics) {
+  // A record from elsewhere claims 12: 11 and 12 are refused like any other number out of range.
+  ProductOnFile(std::vector<Characteristic>(12, Bilateral("BORE")));
+  RunUntilWaiting("\"12\" Enter \"11\" Enter");
+  EXPECT_EQ(Text(14, 49, 21), "SELECT CHAR. TO EDIT:");
+  EXPECT_EQ(Text(14, 74, 2), "1\xFE");  // still asking
+  Run("\"10\" Enter F2 \"Y\"");
+  EXPECT_EQ(s.shared.characteristic_number, 10);
+}
+
 TEST_F(CharacteristicScreen, ListShowsNumberAndStoredName) {
   ProductOnFile({Bilateral("FIRST"), Bilateral("SECOND")});
   RunUntilWaiting("");
