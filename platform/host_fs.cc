@@ -118,8 +118,8 @@ bool PosixFs::Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-void FaultyFs::Fail(Op op, const std::string& path_part, int err, int times) {
-  faults_.push_back(Fault{op, path_part, err, times});
+void FaultyFs::Fail(Op op, const std::string& path_part, int err, int times, int pass) {
+  faults_.push_back(Fault{op, path_part, err, times, pass});
 }
 
 int FaultyFs::Check(Op op, const std::string& path) {
@@ -127,6 +127,10 @@ int FaultyFs::Check(Op op, const std::string& path) {
     if (f.times == 0) continue;
     if (f.op != Op::kAny && f.op != op) continue;
     if (path.find(f.path_part) == std::string::npos) continue;
+    if (f.pass > 0) {
+      --f.pass;
+      continue;
+    }
     if (f.times > 0) --f.times;
     ++f.hits;
     return f.err;

@@ -56,8 +56,8 @@ class FaultyFs : public HostFs {
   explicit FaultyFs(HostFs& inner) : inner_(inner) {}
 
   // The next `times` calls of op on a path containing path_part fail with err
-  // (times < 0: every call until Clear).
-  void Fail(Op op, const std::string& path_part, int err, int times = 1);
+  // (times < 0: every call until Clear), after `pass` such calls have gone through.
+  void Fail(Op op, const std::string& path_part, int err, int times = 1, int pass = 0);
   void Clear() { faults_.clear(); }
   // How many calls a fault has failed so far, by its order of planting.
   int hits(size_t fault) const { return fault < faults_.size() ? faults_[fault].hits : 0; }
@@ -83,6 +83,7 @@ class FaultyFs : public HostFs {
     std::string path_part;
     int err;
     int times;
+    int pass;
     int hits = 0;
   };
   int Check(Op op, const std::string& path);

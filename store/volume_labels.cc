@@ -24,14 +24,17 @@ void OpenVolumeLabelFile(Pc& pc, ManagerState& s) {
 void LoadVolumeLabel(Pc& pc, ManagerState& s) {
   OpenVolumeLabelFile(pc, s);
   DosFiles& f = pc.files();
-  Guarded(*s.trap, PlaceNumber(Place::kCreateVolumeLabels), [&] {
-    int64_t records =
-        RoundHalfEven(static_cast<double>(f.Lof(kLibraryFile)) / kVolumeLabelRecordLength);
-    if (records == 0) {
-      for (int r = 1; r <= kVolumeCount; ++r)
-        f.Put(kLibraryFile, r, std::string(kVolumeLabelRecordLength, ' '));
+  // A new file gets ten blank labels. Each record is its own guarded write, so a retry
+  // after a device error repeats just the write that failed.
+  int64_t length = -1;
+  Guarded(*s.trap, PlaceNumber(Place::kCreateVolumeLabels),
+          [&] { length = f.Lof(kLibraryFile); });
+  if (length >= 0 && RoundHalfEven(static_cast<double>(length) / kVolumeLabelRecordLength) == 0) {
+    for (int r = 1; r <= kVolumeCount; ++r) {
+      Guarded(*s.trap, PlaceNumber(Place::kCreateVolumeLabels),
+              [&] { f.Put(kLibraryFile, r, std::string(kVolumeLabelRecordLength, ' ')); });
     }
-  });
+  }
   Guarded(*s.trap, PlaceNumber(Place::kReadVolumeLabel), [&] {
     std::string label = f.Get(kLibraryFile, VolumeLabelRecord(s.shared.volume_letter));
     // A record past the end of a short file reads as zero bytes: show it as blanks.

@@ -67,6 +67,15 @@ TEST_F(ManagerRun, DeviceErrorF10RetriesTheFailedOperation) {
   EXPECT_EQ(Row(25), test::BottomLine());
 }
 
+TEST_F(ManagerRun, DeviceErrorF10RetriesOnlyTheFailedLabelWrite) {
+  // The fourth of the ten blank labels of a new label file fails once.
+  m.faults().Fail(Op::kWrite, "VOL-LBL", EIO, 1, 3);
+  Start("F10");
+  EXPECT_EQ(m.faults().hits(0), 1);
+  EXPECT_EQ(m.ReadFile("IRXDATA\\VOL-LBL"), std::string(200, ' '));
+  EXPECT_EQ(Text(1, 15, 12), "PRODUCT MENU");
+}
+
 TEST_F(ManagerRun, DeviceErrorF2EndsWithACleanScreen) {
   m.faults().Fail(Op::kMakeDir, "IRXDATA", EROFS);
   m.Keys("F2");
