@@ -5,11 +5,13 @@
 #include "core/handoff.h"
 #include "core/manager_trap.h"
 #include "core/product_menu.h"
+#include "core/reporting.h"
 #include "core/start_up.h"
 #include "platform/pc.h"
 #include "store/manager_state.h"
 #include "store/shared_block.h"
 #include "studies/study_menu.h"
+#include "studies/samples_menu.h"
 
 namespace spc {
 namespace {
@@ -41,13 +43,12 @@ Destination Step(Pc& pc, ManagerState& s, Destination where) {
       return RunExitConfirmation(pc, s);
     case Destination::kSamplesMenu:
     case Destination::kReporting:
+      return RunSamplesMenu(pc, s);
     case Destination::kNextCharacteristic:
+      return RunNextCharacteristic(pc, s);
     case Destination::kBatch:
-      break;
+      return RunBatchReporting(pc, s);
   }
-  // The samples menu, reporting and batch paths are not here yet: their place is taken by
-  // the product menu with an ordinary hand-off code.
-  s.shared.handoff_code = handoff::kOrdinary;
   return Destination::kProductMenu;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/display.h"
 #include "platform/dos_files.h"
 #include "platform/front_end.h"
+#include "platform/graphics.h"
+#include "platform/printer.h"
 
 namespace spc {
 
@@ -38,6 +41,11 @@ class Pc {
 
   TextDisplay& display() { return display_; }
   DosFiles& files() { return files_; }
+  // The graphics modes; text printed while one is on is drawn into its framebuffer.
+  Graphics& graphics() { return graphics_; }
+  // The line printer; a MemoryPrinter unless the runner or a test sets another.
+  Printer& printer() { return *printer_; }
+  void SetPrinter(std::unique_ptr<Printer> printer) { printer_ = std::move(printer); }
   FrontEnd& front_end() { return front_end_; }
 
   // INKEY$: a key if one is waiting, else nothing. Shows the screen first.
@@ -73,6 +81,8 @@ class Pc {
 
  private:
   TextDisplay display_;
+  Graphics graphics_;
+  std::unique_ptr<Printer> printer_ = std::make_unique<MemoryPrinter>();
   FrontEnd& front_end_;
   DosFiles& files_;
   ProgramHost& host_;

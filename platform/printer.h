@@ -1,0 +1,45 @@
+// The line printer of the emulated PC: an 80-column character device (CR LF lines, character
+// 18 and form feed 12) and the print-screen service, which copies the graphics screen into
+// the job as a picture. Faults (off line, out of paper, time-out) are thrown as DosError with
+// the codes of the trap's table (24, 25, 27, 57), so that they reach the program's trap.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bitmap.h"
+
+namespace spc {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // LPRINT: sends bytes to the printer.
+  virtual void Write(std::string_view bytes) = 0;
+  // The print-screen service: the picture goes into the current job as a page of its own.
+  virtual void PrintScreen(const Bitmap& screen) = 0;
+  // The program is done with the printer for now: the job so far is complete.
+  virtual void EndJob() = 0;
+};
+
+// Keeps every job in memory; the default printer of a PC and the one tests read.
+class MemoryPrinter : public Printer {
+ public:
+  struct Job {
+    std::string bytes;
+    std::vector<Bitmap> screens;
+  };
+  void Write(std::string_view bytes) override;
+  void PrintScreen(const Bitmap& screen) override;
+  void EndJob() override;
+  // Finished jobs, then the one in progress (if anything was printed since the last end).
+  std::vector<Job> jobs() const;
+
+ private:
+  std::vector<Job> done_;
+  Job current_;
+  bool open_ = false;
+};
+
+}  // namespace spc

@@ -1,0 +1,34 @@
+// The report program's state: the shared block it was handed and will hand on, and what
+// stays private to the program. One plain struct, so that tests can run the program many
+// times in one process.
+#pragma once
+
+#include <string>
+
+#include "platform/trap.h"
+#include "store/shared_block.h"
+#include "ui/screen_context.h"
+
+namespace spc {
+
+struct ReportState {
+  SharedBlock shared;
+  ErrorTrap* trap = nullptr;
+  DisplayAttributes attrs;
+
+  // Start-up
+  std::string corrective_display;  // the display flags after the first character
+  int cell_width = 8;              // 8 x 8 on display type "C", 9 x 14 otherwise
+  int cell_height = 8;
+  std::string display_mask;      // 8 characters
+  std::string centre_line_mask;  // 9 characters
+
+  // Menu
+  int selection = 0;
+  bool printout_unavailable = false;
+  bool limits_required = false;
+
+  // Subsystems add the private state they own below, each in its own block.
+};
+
+}  // namespace spc
