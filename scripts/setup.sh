@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a Debian machine; does nothing when it is all there.
 set -euo pipefail
-packages=(cmake ninja-build g++ libncurses-dev libgtest-dev tmux locales)
+packages=(cmake ninja-build g++ libncurses-dev libgtest-dev tmux locales
+  libcairo2-dev libpng-dev libshp-dev libchafa-dev libsixel-dev console-setup-linux
+  poppler-utils python3-dbfread clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
