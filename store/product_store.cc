@@ -184,9 +184,14 @@ void CreateProduct(Pc& pc, ManagerState& s) {
   s.product_status = b.family_code;
   WriteProduct(pc, s);
 
+  // Study 1 starts with an empty header, also in the study screen's copies, whatever study
+  // was in memory when a template was made.
   b.study_number = 1;
   s.marker_text.clear();
   s.pending_reuse = false;
+  s.study_screen_fields = {};
+  s.study_header_loaded = true;
+  s.range_chosen = false;
   CreateEmptyStudy(pc, s);
 
   OpenCharacteristicFile(pc, s);

@@ -188,15 +188,14 @@ void SaveStudy(Pc& pc, ManagerState& s) {
   if (s.shared.study_number == 0) {
     ++s.shared.study_count;
     s.shared.study_number = s.shared.study_count;
-    // A file left under the new number belongs to no study; the new one starts empty.
+    s.range_chosen = false;
+  }
+  // A file already under the number keeps its samples: only the header is written. One that
+  // carries the deleted-study mark holds none and starts empty.
+  OpenSampleFile(pc, s);
+  if (IsDeletedStudy(pc, s)) {
     RemoveSampleFile(pc, s);
     s.range_chosen = false;
-  } else {
-    OpenSampleFile(pc, s);
-    if (IsDeletedStudy(pc, s)) {
-      RemoveSampleFile(pc, s);
-      s.range_chosen = false;
-    }
   }
   CopyScreenFieldsToStudy(s);
   OpenSampleFile(pc, s);

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "store/characteristic_record.h"
+#include "store/product_record.h"
+#include "store/sample_file.h"
 #include "tests/support/test_machine.h"
 
 namespace spc::test {
@@ -57,6 +60,49 @@ TEST_F(ProductMenuFlow, DeletedProductIsListedAsEmptyAndItsNumberReused) {
   EXPECT_FALSE(m.Exists("IRXDATA\\A\\IRX-1"));
   EXPECT_FALSE(m.Exists("IRXDATA\\A\\IRX-1.1"));
   EXPECT_EQ(m.ReadFile("IRXDATA\\IRX-LIB.A").substr(0, 3), "DLT");
+}
+
+// Product 1 "PUMP" with one characteristic and study 1, whose user field 1 is "OP6".
+void WritePumpWithStudy(TestMachine& m) {
+  m.files().MakeDir("IRXDATA");
+  m.files().MakeDir("IRXDATA\\A");
+  std::string lib(100, '\0');
+  ProductRecord p;
+  p.status = "IRX";
+  p.name = "PUMP";
+  p.id = "P-1";
+  p.user_labels = {"OPERATOR", "SHIFT", "LOT"};
+  p.characteristic_count = 1;
+  p.readings_per_sample = 1;
+  p.study_count = 1;
+  EncodeProductRecord(lib, p);
+  m.WriteFile("IRXDATA\\IRX-LIB.A", lib);
+  Characteristic c;
+  c.name = "BORE";
+  c.units = "MM";
+  c.specified_value = 10;
+  c.digits_left = 3;
+  c.digits_right = 2;
+  c.multiplier = 1;
+  std::string chars(100, ' ');
+  EncodeCharacteristicRecord(chars, c);
+  m.WriteFile("IRXDATA\\A\\IRX-1", chars);
+  std::string header(75, ' ');
+  EncodeStudyHeader(header, StudyHeader{{"OP6", "DAY", "L7"}});
+  m.WriteFile("IRXDATA\\A\\IRX-1.1", header);
+}
+
+// A product made from a template starts study 1 with an empty header, whatever the study in
+// memory was when the template was made.
+TEST_F(ProductMenuFlow, ATemplateCopyStartsItsStudyEmpty) {
+  WritePumpWithStudy(m);
+  // F1 on the study entry screen saves study 1 of the copy and goes back to the study menu.
+  Start("\"2\" Enter \"1\" Enter PgDn F2 \"1\" Enter F3 \"COPY\" F1 PgDn \"1\" Enter F1");
+  EXPECT_EQ(m.Text(1, 16, 10), "STUDY MENU");
+  EXPECT_EQ(m.Text(3, 49, 25), "PRODUCT: COPY            ");
+  EXPECT_EQ(m.Text(6, 49, 23), "OPERATOR  :            ");
+  EXPECT_EQ(m.ReadFile("IRXDATA\\A\\IRX-2.1").substr(0, 30), std::string(30, ' '));
+  EXPECT_EQ(m.ReadFile("IRXDATA\\A\\IRX-1.1").substr(0, 3), "OP6");
 }
 
 }  // namespace
