@@ -244,6 +244,26 @@ TEST(CalXfer, DeviceErrorLineRetriesWithF10AndQuitsToDosWithEsc) {
   }
 }
 
+// After F10 the bottom row is blank again in the colours it had before the line was shown,
+// not in the colours the line was written in.
+TEST(CalXfer, F10GivesTheBottomRowItsColoursBack) {
+  for (const char* colour_set : {"C", "M"}) {
+    SCOPED_TRACE(colour_set);
+    TestMachine m;
+    m.WriteFile("CALGAGES", Library(3));
+    m.faults().Fail(FaultyFs::Op::kRead, "CALGAGES", EIO);
+    TransferBlock b = Block();
+    b.colour_set = colour_set;
+    RunXfer(m, b, "F1 F10", /*expect_exhausted=*/true);
+    EXPECT_EQ(m.faults().hits(0), 1);
+    EXPECT_EQ(m.Text(5, 10, 6), "GAGE-1");  // the read was retried
+    const uint8_t frame =
+        TransferColoursFor(colour_set).frame.bg << 4 | TransferColoursFor(colour_set).frame.fg;
+    EXPECT_EQ(m.Row(25), Blanks(80));
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(m.Attr(25, col), frame) << col;
+  }
+}
+
 TEST(CalXfer, WithoutAGageLibraryItSaysSoAndGoesBack) {
   for (bool empty_file : {false, true}) {
     TestMachine m;
