@@ -6,6 +6,7 @@
 #include "basic/number_text.h"
 #include "basic/rounding.h"
 #include "platform/keys.h"
+#include "platform/trap.h"
 #include "products/characteristics.h"
 #include "products/products.h"
 #include "store/coding.h"
@@ -106,7 +107,15 @@ void MakeTemplate(Pc& pc, ManagerState& s) {
 }
 
 void SaveNewProduct(Pc& pc, ManagerState& s) {
-  CreateProduct(pc, s);
+  try {
+    CreateProduct(pc, s);
+  } catch (const AbandonOperation&) {
+    // The disk-full prompt gave the save up: a product that was not saved does not stay in
+    // memory.
+    pc.files().CloseAll();
+    ClearProduct(pc, s);
+    throw;
+  }
   RefreshHeaders(pc, ScreenOf(s), HeaderOf(s), s.last_refreshed_page);
 }
 

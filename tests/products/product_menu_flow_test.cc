@@ -105,5 +105,32 @@ TEST_F(ProductMenuFlow, ATemplateCopyStartsItsStudyEmpty) {
   EXPECT_EQ(m.ReadFile("IRXDATA\\A\\IRX-1.1").substr(0, 3), "OP6");
 }
 
+// A full disk while a new product is saved, abandoned with F10, leaves no product in memory:
+// the study menu is refused, whichever way the product was being saved.
+TEST_F(ProductMenuFlow, AProductTheDiskHadNoRoomForIsNotInMemory) {
+  struct Case {
+    const char* what;
+    bool pump_on_file;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"a new product through its characteristics", false, kNewProduct},
+      {"a template saved with F1", true, "\"2\" Enter \"1\" Enter \"1\" Enter F3 \"COPY\" F1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestMachine run;
+    run.WriteFile("SP.DAT", "\r\nC\r\nC\r\nHEAD\r\n");
+    run.StopAt("PK-MAN");
+    if (c.pump_on_file) WritePumpWithStudy(run);
+    run.faults().Fail(FaultyFs::Op::kWrite, "IRX-LIB", 28);  // ENOSPC
+    run.Keys(c.keys + "F10 PgDn");
+    run.Run("IRX-MAN", std::nullopt, {}, /*expect_keys_exhausted=*/true);
+    EXPECT_EQ(run.faults().hits(0), 1);
+    EXPECT_EQ(run.Text(15, 49, 17), "NO PART IN MEMORY");
+    EXPECT_EQ(run.Text(3, 49, 25), "PRODUCT:                 ");
+  }
+}
+
 }  // namespace
 }  // namespace spc::test
