@@ -116,7 +116,7 @@ void SaveNewProduct(Pc& pc, ManagerState& s) {
     ClearProduct(pc, s);
     throw;
   }
-  RefreshHeaders(pc, ScreenOf(s), HeaderOf(s), s.last_refreshed_page);
+  RefreshMenuHeaders(pc, ScreenOf(s), HeaderOf(s), s.page_drawn, s.last_refreshed_page);
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ void EnterEditProduct(Pc& pc, ManagerState& s) {
         OpenLibrary(pc, s);
         WriteProduct(pc, s);
         pc.files().CloseAll();
-        RefreshHeaders(pc, ctx, HeaderOf(s), s.last_refreshed_page);
+        RefreshMenuHeaders(pc, ctx, HeaderOf(s), s.page_drawn, s.last_refreshed_page);
       }
       left = Left::kSaved;
       break;
@@ -188,7 +188,7 @@ void EnterEditProduct(Pc& pc, ManagerState& s) {
   if (left != Left::kThroughCharacteristics) return;
   if (s.product_in_memory) {
     // Through PgDn the checked form stays in memory unwritten; the menu pages show it.
-    RefreshHeaders(pc, ctx, HeaderOf(s), s.last_refreshed_page);
+    RefreshMenuHeaders(pc, ctx, HeaderOf(s), s.page_drawn, s.last_refreshed_page);
   } else {
     SaveNewProduct(pc, s);
   }

@@ -132,5 +132,35 @@ TEST_F(ProductMenuFlow, AProductTheDiskHadNoRoomForIsNotInMemory) {
   }
 }
 
+// On a colour display the study menu page, drawn once and kept, shows the product and study
+// in memory after the product was renamed or a template saved.
+TEST_F(ProductMenuFlow, TheDrawnStudyMenuPageFollowsTheProductInMemory) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* product;
+    const char* study_value;
+  };
+  const Case cases[] = {
+      {"renamed", "\"1\" Enter \"RENAMED\" F1 PgDn", "PRODUCT: RENAMED         ", "OP6       "},
+      {"template saved", "\"1\" Enter F3 \"COPY\" F1 PgDn", "PRODUCT: COPY            ",
+       "          "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestMachine run;
+    run.WriteFile("SP.DAT", "\r\nC\r\nC\r\nHEAD\r\n");
+    run.StopAt("PK-MAN");
+    WritePumpWithStudy(run);
+    // Retrieve PUMP, draw the study menu page, back to the product menu.
+    run.Keys(std::string("\"2\" Enter \"1\" Enter PgDn F2 ") + c.keys);
+    run.Run("IRX-MAN", std::nullopt, {}, /*expect_keys_exhausted=*/true);
+    EXPECT_EQ(run.Text(1, 16, 10), "STUDY MENU");
+    EXPECT_EQ(run.Text(3, 49, 25), c.product);
+    EXPECT_EQ(run.Text(5, 49, 15), "STUDY NO. :   1");
+    EXPECT_EQ(run.Text(6, 49, 23), std::string("OPERATOR  :  ") + c.study_value);
+  }
+}
+
 }  // namespace
 }  // namespace spc::test
