@@ -233,4 +233,8 @@ bool DosFiles::Exists(std::string_view path) const {
   return fs_.Exists(HostPath(path));
 }
 
+bool DosFiles::LockSessionDir(std::string_view path) {
+  return fs_.LockSessionDir(HostPath(path)) != EWOULDBLOCK;
+}
+
 }  // namespace spc

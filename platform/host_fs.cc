@@ -1,5 +1,7 @@
 #include "platform/host_fs.h"
 
+#include "platform/session_lock.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,6 +118,10 @@ bool PosixFs::IsDir(const std::string& path) {
 bool PosixFs::Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+int PosixFs::LockSessionDir(const std::string& path) {
+  return spc::LockSessionDir(path);
 }
 
 void FaultyFs::Fail(Op op, const std::string& path_part, int err, int times, int pass) {

@@ -28,6 +28,9 @@ class HostFs {
   virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
   virtual bool IsDir(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // Takes the package session's lock on a directory: 0 held by this session, EWOULDBLOCK
+  // held by another. Layers without other sessions always hold it.
+  virtual int LockSessionDir(const std::string&) { return 0; }
 };
 
 // The real file system.
@@ -47,6 +50,7 @@ class PosixFs : public HostFs {
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  int LockSessionDir(const std::string& path) override;
 };
 
 // Passes every call to another layer, failing those that match a planted fault.
@@ -76,6 +80,7 @@ class FaultyFs : public HostFs {
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override { return inner_.IsDir(path); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  int LockSessionDir(const std::string& path) override { return inner_.LockSessionDir(path); }
 
  private:
   struct Fault {
