@@ -1,7 +1,5 @@
 #include "platform/host_fs.h"
 
-#include "platform/session_lock.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/session_lock.h"
 
 namespace spc {
 
@@ -128,7 +128,11 @@ void FaultyFs::Fail(Op op, const std::string& path_part, int err, int times, int
   faults_.push_back(Fault{op, path_part, err, times, pass});
 }
 
-int FaultyFs::Check(Op op, const std::string& path) {
+void FaultyFs::FailPartWay(const std::string& path_part, int err, size_t written, int pass) {
+  faults_.push_back(Fault{Op::kWrite, path_part, err, 1, pass, 0, written});
+}
+
+int FaultyFs::Check(Op op, const std::string& path, size_t* written) {
   for (Fault& f : faults_) {
     if (f.times == 0) continue;
     if (f.op != Op::kAny && f.op != op) continue;
@@ -139,6 +143,7 @@ int FaultyFs::Check(Op op, const std::string& path) {
     }
     if (f.times > 0) --f.times;
     ++f.hits;
+    if (written) *written = f.written;
     return f.err;
   }
   return 0;
@@ -169,7 +174,11 @@ int FaultyFs::ReadAt(int handle, int64_t offset, size_t size, std::string& out) 
 }
 
 int FaultyFs::WriteAt(int handle, int64_t offset, const std::string& bytes) {
-  if (int e = Check(Op::kWrite, handle_paths_[handle])) return e;
+  size_t written = 0;
+  if (int e = Check(Op::kWrite, handle_paths_[handle], &written)) {
+    if (written > 0) inner_.WriteAt(handle, offset, bytes.substr(0, written));
+    return e;
+  }
   return inner_.WriteAt(handle, offset, bytes);
 }
 

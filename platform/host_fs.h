@@ -62,6 +62,9 @@ class FaultyFs : public HostFs {
   // The next `times` calls of op on a path containing path_part fail with err
   // (times < 0: every call until Clear), after `pass` such calls have gone through.
   void Fail(Op op, const std::string& path_part, int err, int times = 1, int pass = 0);
+  // The next write to such a path puts its first `written` bytes on disk and then fails with
+  // err, as a disk that fills up part-way does.
+  void FailPartWay(const std::string& path_part, int err, size_t written, int pass = 0);
   void Clear() { faults_.clear(); }
   // How many calls a fault has failed so far, by its order of planting.
   int hits(size_t fault) const { return fault < faults_.size() ? faults_[fault].hits : 0; }
@@ -90,8 +93,9 @@ class FaultyFs : public HostFs {
     int times;
     int pass;
     int hits = 0;
+    size_t written = 0;
   };
-  int Check(Op op, const std::string& path);
+  int Check(Op op, const std::string& path, size_t* written = nullptr);
   HostFs& inner_;
   std::vector<Fault> faults_;
   std::map<int, std::string> handle_paths_;
