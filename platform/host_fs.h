@@ -65,7 +65,18 @@ class FaultyFs : public HostFs {
   // The next write to such a path puts its first `written` bytes on disk and then fails with
   // err, as a disk that fills up part-way does.
   void FailPartWay(const std::string& path_part, int err, size_t written, int pass = 0);
-  void Clear() { faults_.clear(); }
+  // A process killed after `mutations` more changes to the disk: from then on every write,
+  // truncation, creation, removal and rename fails with EIO, as if nothing reached the disk.
+  void KillAfter(int mutations) {
+    kill_after_ = mutations;
+    killed_ = false;
+  }
+  // Whether the planted kill has stopped a change.
+  bool killed() const { return killed_; }
+  void Clear() {
+    faults_.clear();
+    kill_after_ = -1;
+  }
   // How many calls a fault has failed so far, by its order of planting.
   int hits(size_t fault) const { return fault < faults_.size() ? faults_[fault].hits : 0; }
 
@@ -96,6 +107,10 @@ class FaultyFs : public HostFs {
     size_t written = 0;
   };
   int Check(Op op, const std::string& path, size_t* written = nullptr);
+  // EIO once the planted kill has happened; counts the change otherwise.
+  int Mutate();
+  int kill_after_ = -1;
+  bool killed_ = false;
   HostFs& inner_;
   std::vector<Fault> faults_;
   std::map<int, std::string> handle_paths_;

@@ -1,0 +1,93 @@
+// Product creation and deletion killed after every possible number of changes to the disk
+// leave a data set that opens whole: a product in use always has its files.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "store/product_store.h"
+#include "store/sample_file.h"
+#include "tests/products/product_fixture.h"
+#include "tests/support/data_set_check.h"
+
+namespace spc::test {
+namespace {
+
+class CrashSafety : public ProductFixture {
+ protected:
+  CrashSafety() { trap.action = TrapAction::kAbandon; }
+
+  void FormNewProduct(const std::string& name, int characteristics) {
+    s = ManagerState{};
+    s.trap = &trap;
+    s.shared.family_code = "IRX";
+    s.shared.volume_letter = "A";
+    s.shared.data_root = "";
+    s.shared.product_name = name;
+    s.shared.product_id = "ID-7";
+    s.shared.characteristic_count = static_cast<int16_t>(characteristics);
+    for (int k = 1; k <= characteristics; ++k)
+      s.characteristics[static_cast<size_t>(k)] = Bilateral("CHAR " + std::to_string(k));
+  }
+
+  // Runs `op` killed after n changes, for n = 0, 1, ... until it runs to its end, and checks
+  // the data set after each kill. `setup` makes the data set anew before each run.
+  void KillAtEveryPoint(const std::function<void()>& setup, const std::function<void()>& op) {
+    for (int n = 0;; ++n) {
+      SCOPED_TRACE("killed after " + std::to_string(n) + " changes");
+      tpc.faults().Clear();
+      files().CloseAll();
+      setup();
+      tpc.faults().KillAfter(n);
+      try {
+        op();
+      } catch (const AbandonOperation&) {
+      }
+      const bool killed = tpc.faults().killed();
+      tpc.faults().Clear();
+      files().CloseAll();
+      for (const std::string& p : DataSetProblems(files(), s.shared)) ADD_FAILURE() << p;
+      if (!killed) break;
+      ASSERT_LT(n, 200) << "the operation never ran to its end";
+    }
+  }
+
+  // Two products in use, the first with two studies.
+  void TwoProducts() {
+    for (int product = 1; product <= 3; ++product) {
+      if (files().Exists(CharName(product))) files().Delete(CharName(product));
+      for (int study = 1; study <= 2; ++study)
+        if (files().Exists(SampleName(product, study))) files().Delete(SampleName(product, study));
+    }
+    FormNewProduct("FIRST", 2);
+    OpenLibrary(pc(), s);
+    files().WriteFile(LibraryName(), "");
+    CreateProduct(pc(), s);
+    FormNewProduct("SECOND", 3);
+    CreateProduct(pc(), s);
+    files().CloseAll();
+  }
+};
+
+TEST_F(CrashSafety, ProductCreationKilledAnywhereLeavesNoProductWithoutFiles) {
+  KillAtEveryPoint([&] { TwoProducts(); },
+                   [&] {
+                     FormNewProduct("THIRD", 4);
+                     CreateProduct(pc(), s);
+                   });
+}
+
+TEST_F(CrashSafety, ProductDeletionKilledAnywhereLeavesNoProductWithoutFiles) {
+  KillAtEveryPoint(
+      [&] {
+        TwoProducts();
+        s.shared.product_number = 2;
+        s.shared.study_count = 1;
+        s.shared.characteristic_count = 3;
+        s.product_status = "IRX";
+      },
+      [&] { DeleteProduct(pc(), s); });
+}
+
+}  // namespace
+}  // namespace spc::test
