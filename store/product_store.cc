@@ -167,12 +167,18 @@ void WriteCharacteristic(Pc& pc, ManagerState& s) {
           [&] { pc.files().Put(kCharacteristicFile, record, bytes); });
 }
 
-void CreateProduct(Pc& pc, ManagerState& s) {
+bool CreateProduct(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
   OpenLibrary(pc, s);
   // An "EMPTY" item chosen in the selection gives its number to the new product.
-  if (!IsDeletedStatus(s.product_status) || b.product_number < 1)
-    b.product_number = static_cast<int16_t>(CountProducts(pc, s) + 1);
+  if (!IsDeletedStatus(s.product_status) || b.product_number < 1) {
+    const int count = CountProducts(pc, s);
+    if (count >= kMaxProducts) {
+      pc.files().CloseAll();
+      return false;
+    }
+    b.product_number = static_cast<int16_t>(count + 1);
+  }
   b.sigma_basis = "A";
   b.display_flags = "T";
   b.rollover_point = kDefaultRolloverPoint;
@@ -213,6 +219,7 @@ void CreateProduct(Pc& pc, ManagerState& s) {
   pc.files().CloseAll();
   b.characteristic_number = 1;
   SetCurrentCharacteristic(s, new_record(1));
+  return true;
 }
 
 void DeleteProduct(Pc& pc, ManagerState& s) {
