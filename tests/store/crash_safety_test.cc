@@ -1,9 +1,15 @@
 // Product creation and deletion killed after every possible number of changes to the disk
 // leave a data set that opens whole: a product in use always has its files.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "store/product_store.h"
 #include "store/sample_file.h"
@@ -87,6 +93,42 @@ TEST_F(CrashSafety, ProductDeletionKilledAnywhereLeavesNoProductWithoutFiles) {
         s.product_status = "IRX";
       },
       [&] { DeleteProduct(pc(), s); });
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+// Real kills: a child process creates and deletes products without end and is killed with
+// SIGKILL at a random moment; the data set it leaves must open whole, every time.
+TEST_F(CrashSafety, ProductsMadeAndDeletedUnderSigkillLeaveAWholeDataSet) {
+  std::mt19937 random(20261224);
+  for (int run = 0; run < 12; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    files().CloseAll();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      trap.action = TrapAction::kEnd;
+      for (int i = 0;; ++i) {
+        FormNewProduct("P" + std::to_string(i), 1 + i % 4);
+        CreateProduct(pc(), s);
+        if (i % 3 == 2) {
+          s.product_status = "IRX";
+          s.shared.study_count = 1;
+          DeleteProduct(pc(), s);
+        }
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    for (const std::string& p : DataSetProblems(files(), s.shared)) ADD_FAILURE() << p;
+  }
 }
 
 }  // namespace
