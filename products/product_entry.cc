@@ -107,14 +107,25 @@ void MakeTemplate(Pc& pc, ManagerState& s) {
 }
 
 void SaveNewProduct(Pc& pc, ManagerState& s) {
+  bool created = false;
   try {
-    CreateProduct(pc, s);
+    created = CreateProduct(pc, s);
   } catch (const AbandonOperation&) {
     // The disk-full prompt gave the save up: a product that was not saved does not stay in
     // memory.
     pc.files().CloseAll();
     ClearProduct(pc, s);
     throw;
+  }
+  if (!created) {
+    // Product numbers are 16-bit: one more would overwrite the start of the library.
+    TextDisplay& d = pc.display();
+    d.PrintAt(15, 49, "LIBRARY FULL: 32767 PRODUCTS.");
+    d.PrintAt(16, 49, "PRODUCT NOT SAVED.");
+    d.PrintAt(18, 49, "ANY KEY TO CONTINUE.");
+    GetKey(pc);
+    for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
+    return;
   }
   RefreshMenuHeaders(pc, ScreenOf(s), HeaderOf(s), s.page_drawn, s.last_refreshed_page);
 }
