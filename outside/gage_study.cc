@@ -273,6 +273,10 @@ void RunGageStudy(Pc& pc, const GageStudy& study) {
 
 bool ParseGageStudyInput(std::string_view text, int16_t own_study_type, TransferBlock& block,
                          std::string& error) {
+  // Editors of some systems begin a UTF-8 file with a byte order mark; it is no character.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string> lines;
   while (!text.empty()) {
     size_t end = text.find('\n');

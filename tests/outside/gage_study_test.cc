@@ -101,6 +101,10 @@ TEST(GageStudy, ParsesTheResultsFile) {
        false, 0, "it has 13 lines"},
       {"twelve lines and empty ones after them", std::string("D\n\nC\nN\n") + std::string(10, '\n'),
        true, 2, ""},
+      {"a UTF-8 byte order mark before the first line",
+       "\xEF\xBB\xBF"
+       "D\n\nC\nN\n",
+       true, 2, ""},
       {"a study type line in UTF-8 that is no number", "D\n\nC\nN\n\xC2\xB5\n", false, 0,
        "line 5, the study type \"\xE6\", is not a whole number"},
   };
