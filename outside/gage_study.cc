@@ -1,6 +1,7 @@
 #include "outside/gage_study.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -84,8 +85,10 @@ bool ReadInputFile(Pc& pc, const std::string& path, std::string& bytes, std::str
   const std::string host = path.empty() || path[0] != '/' ? pc.files().HostPath(path) : path;
   HostFs& fs = pc.files().host();
   int handle = -1;
-  if (int err = fs.OpenReadOnly(host, handle))
-    throw DosError(DosCodeFromErrno(err, DosOp::kOpenFile, false), path);
+  if (int err = fs.OpenReadOnly(host, handle)) {
+    const bool parent_missing = err == ENOENT && !fs.IsDir(host.substr(0, host.rfind('/') + 1));
+    throw DosError(DosCodeFromErrno(err, DosOp::kOpenFile, parent_missing), path);
+  }
   int64_t size = 0;
   int err = fs.Size(handle, size);
   if (err == 0 && size > kMaxResultsFileBytes) {

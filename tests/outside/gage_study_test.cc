@@ -186,22 +186,26 @@ TEST(GageStudy, ResultsFileTextIsUtf8TakenAsCodePage437) {
 
 TEST(GageStudy, AResultsFileItCannotUseLeavesForThePackageMenu) {
   struct Case {
+    const char* path;
     const char* file;  // nullptr: no file
     const char* headline;
     const char* reason;
   };
   const Case cases[] = {
-      {nullptr, "The results file RESULTS.TXT cannot be read:",
+      {"RESULTS.TXT", nullptr, "The results file RESULTS.TXT cannot be read:",
        "RESULTS.TXT does not exist (DOS error 53)."},
-      {"D\n\nC\nN\nfive\n", "The results file RESULTS.TXT cannot be used:",
+      {"NO\\RESULTS.TXT", nullptr, "The results file NO\\RESULTS.TXT cannot be read:",
+       "the directory of NO\\RESULTS.TXT does not exist (DOS error 76)."},
+      {"RESULTS.TXT", "D\n\nC\nN\nfive\n", "The results file RESULTS.TXT cannot be used:",
        "line 5, the study type \"five\", is not a whole number."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
     TestMachine m;
     m.StopAt("PK-MAN");
-    if (c.file) m.WriteFile("RESULTS.TXT", c.file);
+    if (c.file) m.WriteFile(c.path, c.file);
     m.Keys("x");
-    m.Run("GR-QUICK", std::nullopt, {"RESULTS.TXT"});
+    m.Run("GR-QUICK", std::nullopt, {c.path});
     EXPECT_EQ(m.Text(4, 3, std::string(c.headline).size()), c.headline);
     EXPECT_EQ(m.Text(5, 3, std::string(c.reason).size()), c.reason);
     ASSERT_EQ(m.starts().size(), 1u);
