@@ -8,6 +8,7 @@
 #include "products/products.h"
 #include "products/study_page.h"
 #include "store/product_store.h"
+#include "store/purge_files.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"
@@ -78,6 +79,8 @@ void DeleteProductScreen(Pc& pc, ManagerState& s) {
         pc.files().CloseAll();
         return;
       case key::kF3:
+        for (int study = 1; study <= s.shared.study_count; ++study)
+          RemoveCorrectiveFiles(pc, s, study);
         DeleteProduct(pc, s);
         ClearProduct(pc, s);
         return;

@@ -9,6 +9,7 @@
 #include "products/study_page.h"
 #include "store/file_names.h"
 #include "store/product_store.h"
+#include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
@@ -190,11 +191,13 @@ void SaveStudy(Pc& pc, ManagerState& s) {
     s.shared.study_number = s.shared.study_count;
     // A file left under the new number belongs to no study; the new one starts empty.
     RemoveSampleFile(pc, s);
+    RemoveCorrectiveFiles(pc, s, s.shared.study_number);
     s.range_chosen = false;
   } else {
     OpenSampleFile(pc, s);
     if (IsDeletedStudy(pc, s)) {
       RemoveSampleFile(pc, s);
+      RemoveCorrectiveFiles(pc, s, s.shared.study_number);
       s.range_chosen = false;
     }
   }
@@ -288,6 +291,8 @@ void DeleteStudy(Pc& pc, ManagerState& s) {
   }
 
   MarkStudyDeleted(pc, s);
+  // New samples under this number must not show the codes of the old ones.
+  RemoveCorrectiveFiles(pc, s, s.shared.study_number);
   s.pending_reuse = true;
   s.marker_text = std::string(kDeletedStudyMark);
   s.study_screen_fields = {};
