@@ -60,6 +60,14 @@ std::string ExponentForm(bool negative, const std::string& digits, int exponent)
   return out + e;
 }
 
+// The same as typed in short: 9.99E-9, 1.5E10.
+std::string ShortExponentForm(bool negative, const std::string& digits, int exponent) {
+  std::string out = negative ? "-" : "";
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  return out + "E" + std::to_string(exponent);
+}
+
 }  // namespace
 
 std::string FieldTextOfSingle(float value, int width) {
@@ -75,7 +83,8 @@ std::string FieldTextOfSingle(float value, int width) {
     int exponent = 0;
     Digits(value, significant, digits, exponent);
     for (const std::string& text :
-         {PlainForm(negative, digits, exponent), ExponentForm(negative, digits, exponent)}) {
+         {PlainForm(negative, digits, exponent), ExponentForm(negative, digits, exponent),
+          ShortExponentForm(negative, digits, exponent)}) {
       if (!Fits(text, width)) continue;
       if (ReadsBack(text, value)) return text;
       const double error = std::fabs(LeadingNumber(text) - value);
