@@ -79,6 +79,7 @@ bool BuildSampleFile(Pc& pc, ManagerState& s, const PurgeRange& range) {
 bool BuildCorrectiveFile(Pc& pc, ManagerState& s, const PurgeRange& range) {
   const SharedBlock& b = s.shared;
   const int records = CountCorrectiveRecords(pc, s);
+  if (records < 0) return false;
   const std::string source = CorrectiveActionFileName(b, b.product_number, b.study_number);
   const std::string target = NewCorrectiveFileName(b, b.product_number, b.study_number);
   if (records > 0 && !Run(s, Place::kOpenCorrectiveFile, [&] {
@@ -131,11 +132,12 @@ int CountCorrectiveRecords(Pc& pc, ManagerState& s) {
   const std::string name = CorrectiveActionFileName(b, b.product_number, b.study_number);
   if (!pc.files().Exists(name)) return 0;
   int64_t length = 0;
-  const bool opened = Run(s, Place::kOpenCorrectiveFile, [&] {
-    pc.files().OpenRandom(kSampleFile, name, kCorrectiveRecordLength);
-  });
-  if (opened) Run(s, Place::kPurgeCountCorrective, [&] { length = pc.files().Lof(kSampleFile); });
+  const bool counted =
+      Run(s, Place::kOpenCorrectiveFile,
+          [&] { pc.files().OpenRandom(kSampleFile, name, kCorrectiveRecordLength); }) &&
+      Run(s, Place::kPurgeCountCorrective, [&] { length = pc.files().Lof(kSampleFile); });
   pc.files().Close(kSampleFile);
+  if (!counted) return -1;
   return RoundHalfEven(static_cast<double>(length) / kCorrectiveRecordLength);
 }
 

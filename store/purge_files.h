@@ -47,7 +47,8 @@ struct PurgeRange {
 };
 
 // Records of the current study's corrective action file: length / 45, rounded; 0 when the
-// file is missing. Leaves no file open.
+// file is missing, -1 when it could not be measured and the trap went on. Leaves no file
+// open.
 int CountCorrectiveRecords(Pc& pc, ManagerState& s);
 
 // Builds "Ixx-" (header and every sample outside the range, whole records) and "IxxX-"

@@ -125,10 +125,11 @@ bool PurgeSamples(Pc& pc, ManagerState& s, const PurgeRange& range) {
   if (!Backup(pc, "Backup Sample Data...", SampleFileName(b, b.product_number, b.study_number),
               SampleBackupName(b)))
     return false;
-  if (CountCorrectiveRecords(pc, s) > 0 &&
-      !Backup(pc, "Backup Corrective Action Data...",
-              CorrectiveActionFileName(b, b.product_number, b.study_number),
-              CorrectiveBackupName(b)))
+  const int corrective = CountCorrectiveRecords(pc, s);
+  if (corrective < 0) return false;
+  if (corrective > 0 && !Backup(pc, "Backup Corrective Action Data...",
+                                CorrectiveActionFileName(b, b.product_number, b.study_number),
+                                CorrectiveBackupName(b)))
     return false;
   if (!BuildPurgedFiles(pc, s, range)) return false;
   return PutPurgedFilesInPlace(pc, s);
@@ -158,7 +159,11 @@ void RunPurge(Pc& pc, ManagerState& s) {
   pc.files().Close(kSampleFile);
   const bool done = PurgeSamples(pc, s, range);
   pc.files().CloseAll();
-  if (!done) return;
+  if (!done) {
+    // A failure the trap let go on may have stopped it half way.
+    RecoverInterruptedPurge(pc, s);
+    return;
+  }
 
   ClearBackups(pc, s);
   BlankWorkRows(pc, 17, 22);
