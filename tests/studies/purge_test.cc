@@ -1,9 +1,15 @@
 #include "studies/purge.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/file_names.h"
@@ -332,6 +338,60 @@ TEST_F(Purge, AFailureAtAnyPointLosesNothing) {
     EXPECT_GT(undone, 0);
     EXPECT_GT(purged_at_once, 0);
     if (action == TrapAction::kEnd) EXPECT_GT(finished_later, 0);
+  }
+}
+
+// The process of a purge of a large study is killed at random moments, many times over:
+// whatever the moment, even in the middle of a write, the study opens afterwards as it was
+// or purged, with the two files agreeing.
+TEST_F(Purge, AKilledProcessLosesNothing) {
+  SetProduct(5, 10, 2);
+  // Runs a purge of 20 to 60 in a child process; kills it after `delay` unless negative.
+  auto purge_in_child = [&](std::chrono::microseconds delay) {
+    const pid_t child = fork();
+    if (child == 0) {
+      tpc.Keys("\"20\" Enter \"60\" Enter F1 F1 Enter");
+      try {
+        RunPurge(pc(), s);
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    if (delay.count() >= 0) {
+      std::this_thread::sleep_for(delay);
+      kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  };
+
+  MakeStudy(100, 90);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(purge_in_child(std::chrono::microseconds(-1)), 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(Difference(Bytes(SampleName(2)), Purged(20, 60)), "");
+
+  std::mt19937 random(12);
+  std::uniform_int_distribution<long> moment(0, whole.count() + whole.count() / 5);
+  for (int run = 0; run < 40; ++run) {
+    MakeStudy(100, 90);
+    const std::string before = Join(sample_records);
+    purge_in_child(std::chrono::microseconds(moment(random)));
+    tpc.Keys("Enter");
+    RecoverInterruptedPurge(pc(), s);
+    while (tpc.pending_keys() > 0) pc().WaitKey();
+    const std::string after = Bytes(SampleName(2));
+    if (after == before) {
+      EXPECT_EQ(Difference(Bytes(CorrectiveName()), Join(corrective_records)), "") << run;
+    } else {
+      EXPECT_EQ(Difference(after, Purged(20, 60)), "") << run;
+      EXPECT_EQ(Difference(Bytes(CorrectiveName()), PurgedCorrective(20, 60)), "") << run;
+    }
+    for (const char* name : {"Ixx-5.2", "IxxX-5.2"})
+      EXPECT_FALSE(files().Exists(Volume(name))) << name << ", run " << run;
   }
 }
 
