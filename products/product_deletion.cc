@@ -78,12 +78,15 @@ void DeleteProductScreen(Pc& pc, ManagerState& s) {
       case key::kF2:
         pc.files().CloseAll();
         return;
-      case key::kF3:
-        for (int study = 1; study <= s.shared.study_count; ++study)
-          RemoveCorrectiveFiles(pc, s, study);
+      case key::kF3: {
+        const int product = s.shared.product_number;
+        const int studies = s.shared.study_count;
         DeleteProduct(pc, s);
+        // Like the product's other files, once its record is marked deleted.
+        for (int study = 1; study <= studies; ++study) RemoveCorrectiveFiles(pc, s, product, study);
         ClearProduct(pc, s);
         return;
+      }
       default:
         break;
     }

@@ -100,8 +100,7 @@ bool ValidateReportParameters(const ReportEntries& e, ReportSettings& out) {
   else
     valid = false;
   // Rounded first, so that the stored whole number is what lies in the range.
-  const double typed = LeadingNumber(e[2]);
-  const int rollover = typed > -32768 && typed < 32768 ? RoundHalfEven(typed) : 0;
+  const int rollover = RoundHalfEven(LeadingNumber(e[2]));
   if (rollover >= kRolloverMin && rollover <= kRolloverMax)
     settings.rollover_point = static_cast<int16_t>(rollover);
   else

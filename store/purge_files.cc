@@ -183,9 +183,9 @@ PurgeRecovery SettleInterruptedPurge(Pc& pc, ManagerState& s) {
   return PurgeRecovery::kFinished;
 }
 
-void RemoveCorrectiveFiles(Pc& pc, ManagerState& s, int study) {
+void RemoveCorrectiveFiles(Pc& pc, ManagerState& s, int product, int study) {
   const SharedBlock& b = s.shared;
-  const int p = b.product_number;
+  const int p = product;
   if (p < 1 || study < 1) return;
   // The leftovers of an interrupted purge first: a lone "IxxX-" would otherwise be taken
   // for a purge to finish.

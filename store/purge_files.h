@@ -70,9 +70,9 @@ enum class PurgeRecovery {
 // Finishes or undoes what an interrupted purge of the current study left (see above).
 PurgeRecovery SettleInterruptedPurge(Pc& pc, ManagerState& s);
 
-// Deletes the corrective action file of `study` of the current product, with any new files
-// an interrupted purge of it left, so that new samples under its number show no old codes.
-// Missing files are passed over.
-void RemoveCorrectiveFiles(Pc& pc, ManagerState& s, int study);
+// Deletes the corrective action file of study `study` of product `product`, with any new
+// files an interrupted purge of it left, so that new samples under its number show no old
+// codes. Missing files are passed over.
+void RemoveCorrectiveFiles(Pc& pc, ManagerState& s, int product, int study);
 
 }  // namespace spc

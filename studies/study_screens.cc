@@ -209,13 +209,13 @@ void SaveStudy(Pc& pc, ManagerState& s) {
     s.shared.study_number = s.shared.study_count;
     // A file left under the new number belongs to no study; the new one starts empty.
     RemoveSampleFile(pc, s);
-    RemoveCorrectiveFiles(pc, s, s.shared.study_number);
+    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
     s.range_chosen = false;
   } else {
     OpenSampleFile(pc, s);
     if (IsDeletedStudy(pc, s)) {
       RemoveSampleFile(pc, s);
-      RemoveCorrectiveFiles(pc, s, s.shared.study_number);
+      RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
       s.range_chosen = false;
     }
   }
@@ -310,7 +310,7 @@ void DeleteStudy(Pc& pc, ManagerState& s) {
 
   MarkStudyDeleted(pc, s);
   // New samples under this number must not show the codes of the old ones.
-  RemoveCorrectiveFiles(pc, s, s.shared.study_number);
+  RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   s.pending_reuse = true;
   s.marker_text = std::string(kDeletedStudyMark);
   s.study_screen_fields = {};

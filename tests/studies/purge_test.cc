@@ -337,7 +337,9 @@ TEST_F(Purge, AFailureAtAnyPointLosesNothing) {
     // when the study is opened again (one the trap let go on settles at once).
     EXPECT_GT(undone, 0);
     EXPECT_GT(purged_at_once, 0);
-    if (action == TrapAction::kEnd) EXPECT_GT(finished_later, 0);
+    if (action == TrapAction::kEnd) {
+      EXPECT_GT(finished_later, 0);
+    }
   }
 }
 
