@@ -54,7 +54,8 @@ int CountCorrectiveRecords(Pc& pc, ManagerState& s);
 // Builds "Ixx-" (header and every sample outside the range, whole records) and "IxxX-"
 // (record k following sample k, blanks where the old file was short) for the current study,
 // writes both through to the disk and closes them. False when a failure the trap let go on
-// left them incomplete; they are then removed.
+// left them incomplete; they are then removed. Runs after SettleInterruptedPurge, since it
+// first removes whatever lies under the new names.
 bool BuildPurgedFiles(Pc& pc, ManagerState& s, const PurgeRange& range);
 
 // Puts "Ixx-" in place of the sample file, then "IxxX-" in place of the corrective action
