@@ -129,8 +129,14 @@ EntryEnd RunLimitEntry(Pc& pc, ManagerState& s, LimitEntries& e) {
 
 }  // namespace
 
+float LimitEntries::Value(int i) const {
+  const auto k = static_cast<size_t>(i);
+  if (has_loaded && texts[k] == loaded[k]) return stored[k];
+  return ValueOf(texts[k]);
+}
+
 bool ValidateLimits(const LimitEntries& e) {
-  return !(e.choice == "S" && ValueOf(e.texts[0]) < ValueOf(e.texts[1]));
+  return !(e.choice == "S" && e.Value(0) < e.Value(1));
 }
 
 void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
@@ -147,9 +153,9 @@ void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
   float lcl_x = kNotSpecified;
   float ucl_r = GetSingle(bytes, kUclROffset);
   if (e.choice == "S") {
-    ucl_x = ValueOf(e.texts[0]);
-    lcl_x = ValueOf(e.texts[1]);
-    ucl_r = ValueOf(e.texts[2]);
+    ucl_x = e.Value(0);
+    lcl_x = e.Value(1);
+    ucl_r = e.Value(2);
     PutSingle(bytes, kUclXOffset, ucl_x);
     PutSingle(bytes, kUclROffset, ucl_r);
   }
@@ -177,9 +183,10 @@ void RunControlLimits(Pc& pc, ManagerState& s) {
     e.choice = "C";
   } else {
     e.choice = "S";
-    e.texts = {FieldTextOfSingle(s.shared.ucl_x, kLimitWidth),
-               FieldTextOfSingle(s.shared.lcl_x, kLimitWidth),
-               FieldTextOfSingle(s.shared.ucl_r, kLimitWidth)};
+    e.stored = {s.shared.ucl_x, s.shared.lcl_x, s.shared.ucl_r};
+    for (size_t i = 0; i < 3; ++i) e.loaded[i] = FieldTextOfSingle(e.stored[i], kLimitWidth);
+    e.texts = e.loaded;
+    e.has_loaded = true;
   }
   DrawLimitsScreen(pc, s, e);
   TextDisplay& d = pc.display();

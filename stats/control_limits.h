@@ -19,10 +19,18 @@ void RunControlLimits(Pc& pc, ManagerState& s);
 struct LimitEntries {
   std::string choice;
   std::array<std::string, 3> texts;
+  // The texts the screen opened with and the stored singles they stand for: a text left as
+  // it was keeps its single exactly, even one that eight characters cannot write.
+  std::array<std::string, 3> loaded{};
+  std::array<float, 3> stored{};
+  bool has_loaded = false;
+
+  // The value of text i: its leading number as a single (empty 0), or the stored single.
+  float Value(int i) const;
 };
 
-// Specified limits need UCL.X at or above LCL.X (each text's leading number, empty 0); UCL.R
-// takes any value. Calculated limits are always valid.
+// Specified limits need UCL.X at or above LCL.X; UCL.R takes any value. Calculated limits
+// are always valid.
 bool ValidateLimits(const LimitEntries& entries);
 
 // Reads the current characteristic's record and writes it back with the limits: specified

@@ -166,6 +166,19 @@ TEST_F(ControlLimits, StoredLimitsLoadIntoTheirFieldsAndSaveUnchanged) {
   EXPECT_EQ(File(), before);
 }
 
+TEST_F(ControlLimits, ALimitLeftAsItWasKeepsItsStoredSingle) {
+  // No eight characters write 1234.5677 as a single; the field shows the nearest.
+  WriteCharacteristics(1000, 1234.5677f, 0.5f);
+  const std::string before = File();
+  EXPECT_FALSE(Run("Down"));
+  EXPECT_EQ(Text(7, 13, 8), "1234.568");
+  ASSERT_TRUE(Run("Down Enter Enter Enter F1"));
+  EXPECT_EQ(File(), before);
+  // Typed, the text is what it says.
+  ASSERT_TRUE(Run("Down \"1234.567\" F1"));
+  EXPECT_EQ(File(), WithSingle(before, kUclXOffset, 1234.567f));
+}
+
 TEST_F(ControlLimits, F2AsksAndLeavesWithoutSaving) {
   WriteCharacteristics(kNotSpecified, 7, 7);
   const std::string before = File();
