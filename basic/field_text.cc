@@ -1,9 +1,9 @@
 #include "basic/field_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
@@ -11,76 +11,89 @@
 namespace spc {
 namespace {
 
-// The single a text reads back as, through the leading-number parse of a field's value.
-float ReadBack(const std::string& text) {
-  return static_cast<float>(LeadingNumber(text));
+bool ReadsBack(const std::string& text, float value) {
+  return static_cast<float>(LeadingNumber(text)) == value;
 }
 
-// The plain and the exponent form of |value| with `precision` significant digits, in the
-// style of NumText (no zero before the point, no trailing zeros) with the shortest exponent.
-void AddForms(float value, int precision, std::vector<std::string>& out) {
+bool Fits(const std::string& text, int width) {
+  return static_cast<int>(text.size()) <= width;
+}
+
+// The digits of |value| rounded to `significant` digits, trailing zeros dropped, and the
+// decimal exponent of the first digit.
+void Digits(float value, int significant, std::string& digits, int& exponent) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(std::fabs(value)));
-  std::string digits;
+  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, static_cast<double>(std::fabs(value)));
+  digits.clear();
   const char* p = buf;
   for (; *p && *p != 'e'; ++p) {
     if (*p != '.') digits += *p;
   }
-  const int exp = std::atoi(p + 1);
+  exponent = std::atoi(p + 1);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int n = static_cast<int>(digits.size());
-  const std::string sign = value < 0 ? "-" : "";
+}
 
-  std::string plain;
-  if (exp >= 0) {
-    if (n <= exp + 1) {
-      plain = digits + std::string(static_cast<size_t>(exp + 1 - n), '0');
+// Plain form as BASIC writes it: no zero before the point, no point after a whole number.
+std::string PlainForm(bool negative, const std::string& digits, int exponent) {
+  const int n = static_cast<int>(digits.size());
+  std::string out = negative ? "-" : "";
+  if (exponent >= 0) {
+    if (n <= exponent + 1) {
+      out += digits + std::string(static_cast<size_t>(exponent + 1 - n), '0');
     } else {
-      plain = digits.substr(0, static_cast<size_t>(exp + 1)) + "." +
-              digits.substr(static_cast<size_t>(exp + 1));
+      out += digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+             digits.substr(static_cast<size_t>(exponent + 1));
     }
   } else {
-    plain = "." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+    out += "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
   }
-  out.push_back(sign + plain);
+  return out;
+}
 
-  std::string mantissa = digits.substr(0, 1);
-  if (n > 1) mantissa += "." + digits.substr(1);
-  out.push_back(sign + mantissa + "E" + std::to_string(exp));
+// Exponent form: 1.25E+07, 5E-10.
+std::string ExponentForm(bool negative, const std::string& digits, int exponent) {
+  std::string out = negative ? "-" : "";
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  char e[16];
+  std::snprintf(e, sizeof e, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return out + e;
+}
+
+// The same as typed in short: 9.99E-9, 1.5E10.
+std::string ShortExponentForm(bool negative, const std::string& digits, int exponent) {
+  std::string out = negative ? "-" : "";
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  return out + "E" + std::to_string(exponent);
 }
 
 }  // namespace
 
 std::string FieldTextOfSingle(float value, int width) {
-  const std::string num_text = NumText(value);
-  if (!std::isfinite(value)) return num_text;
-  const auto fits = [&](const std::string& t) { return static_cast<int>(t.size()) <= width; };
-  if (fits(num_text) && ReadBack(num_text) == value) return num_text;
+  const std::string basic = NumText(value);
+  if (!std::isfinite(value)) return basic.substr(0, static_cast<size_t>(std::max(width, 0)));
+  if (Fits(basic, width) && ReadsBack(basic, value)) return basic;
 
-  // Nine significant digits tell every single apart.
-  std::vector<std::string> candidates;
-  for (int precision = 1; precision <= 9; ++precision) AddForms(value, precision, candidates);
-
-  const std::string* exact = nullptr;
-  const std::string* nearest = nullptr;
-  double nearest_error = 0;
-  for (const std::string& t : candidates) {
-    if (!fits(t)) continue;
-    const float back = ReadBack(t);
-    if (!std::isfinite(back)) continue;
-    if (back == value) {
-      if (!exact || t.size() < exact->size()) exact = &t;
-      continue;
-    }
-    const double error = std::fabs(static_cast<double>(back) - static_cast<double>(value));
-    if (!nearest || error < nearest_error) {
-      nearest = &t;
-      nearest_error = error;
+  const bool negative = value < 0;
+  std::string nearest;
+  // A single needs at most nine significant digits to read back exactly.
+  for (int significant = 1; significant <= 9; ++significant) {
+    std::string digits;
+    int exponent = 0;
+    Digits(value, significant, digits, exponent);
+    for (const std::string& text :
+         {PlainForm(negative, digits, exponent), ExponentForm(negative, digits, exponent),
+          ShortExponentForm(negative, digits, exponent)}) {
+      if (!Fits(text, width)) continue;
+      if (ReadsBack(text, value)) return text;
+      // Rounded up past the largest single, a text reads back as no number a field takes.
+      if (!std::isfinite(static_cast<float>(LeadingNumber(text)))) continue;
+      const double error = std::fabs(LeadingNumber(text) - value);
+      if (nearest.empty() || error < std::fabs(LeadingNumber(nearest) - value)) nearest = text;
     }
   }
-  if (exact) return *exact;
-  if (nearest) return *nearest;
-  return num_text;
+  return nearest.empty() ? basic.substr(0, static_cast<size_t>(std::max(width, 0))) : nearest;
 }
 
 }  // namespace spc

@@ -181,6 +181,8 @@ TEST_F(StudyScreens, ANewStudyKeepsTheSamplesOfAFileLeftUnderItsNumber) {
     SCOPED_TRACE(c.name);
     MakeStudies(2);
     WriteStudy(3, "STALE", 5, c.deleted);
+    const std::string corrective = CorrectiveActionFileName(s.shared, 5, 3);
+    files().WriteFile(corrective, std::string(5 * 45, 'c'));
     const std::string before = SampleBytes(3);
     s.shared.study_number = 0;
     s.study_screen_fields = {"FRESH", "", ""};
@@ -192,6 +194,8 @@ TEST_F(StudyScreens, ANewStudyKeepsTheSamplesOfAFileLeftUnderItsNumber) {
     if (!c.deleted) {
       EXPECT_EQ(bytes.substr(125), before.substr(125));
     }
+    // The samples kept keep their codes; a study that starts empty has none.
+    EXPECT_EQ(files().Exists(corrective), !c.deleted);
   }
 }
 
