@@ -14,6 +14,10 @@ namespace spc {
 
 inline constexpr int kPrinterColumns = 80;
 inline constexpr int kPrinterLines = 66;
+// The sheet as the PDF sets it: characters kPrinterPitch points apart, the first column
+// kPrinterMarginColumns pitches from the sheet's left edge.
+inline constexpr double kPrinterPitch = 6.3;
+inline constexpr int kPrinterMarginColumns = 9;
 
 struct PrintedPage {
   // The page's lines as CP437 bytes, trailing blanks taken off; empty for a picture page.

@@ -26,7 +26,7 @@
 
 namespace {
 
-// US letter, 80 columns of 10.5-point type with 12 points of line spacing give 66 lines.
+// US letter: 80 columns of 10.5-point type, 66 lines 11.5 points apart.
 constexpr double kPageWidth = 612;
 constexpr double kPageHeight = 792;
 constexpr double kFontSize = 10.5;
@@ -95,26 +95,20 @@ void DrawTextPage(cairo_t* cr, const spc::PrintedPage& page) {
   cairo_set_font_size(cr, kFontSize);
   cairo_text_extents_t m;
   cairo_text_extents(cr, "M", &m);
-  const double advance = m.x_advance;
-  const double left = (kPageWidth - spc::kPrinterColumns * advance) / 2;
+  // Narrow or widen the face so that its advance is the printer's pitch exactly.
+  cairo_matrix_t font;
+  cairo_matrix_init_scale(&font, kFontSize * spc::kPrinterPitch / m.x_advance, kFontSize);
+  cairo_set_font_matrix(cr, &font);
+  const double left = spc::kPrinterMarginColumns * spc::kPrinterPitch;
   for (size_t line = 0; line < page.lines.size(); ++line) {
     const std::string& text = page.lines[line];
     const double baseline = kTopMargin + kLineHeight * (static_cast<double>(line) + 0.8);
-    // Each run of marks is set from its own column, so columns stay true to the font.
-    for (size_t i = 0; i < text.size();) {
-      if (text[i] == ' ') {
-        ++i;
-        continue;
-      }
-      size_t end = text.find(' ', i);
-      if (end == std::string::npos) end = text.size();
-      std::string utf8;
-      for (size_t k = i; k < end; ++k)
-        spc::AppendUtf8(utf8, spc::Cp437ToUnicode(static_cast<uint8_t>(text[k])));
-      cairo_move_to(cr, left + advance * static_cast<double>(i), baseline);
-      cairo_show_text(cr, utf8.c_str());
-      i = end;
-    }
+    // The whole line in one run, blanks included: the font is monospace, so every
+    // character keeps its column, and a text extractor reads the blanks as written.
+    std::string utf8;
+    for (char c : text) spc::AppendUtf8(utf8, spc::Cp437ToUnicode(static_cast<uint8_t>(c)));
+    cairo_move_to(cr, left, baseline);
+    cairo_show_text(cr, utf8.c_str());
   }
 }
 

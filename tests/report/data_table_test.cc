@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/printer_host.h"
 #include "report/report_trap.h"
 #include "store/shared_block.h"
+#include "tests/platform/printer_support.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/test_machine.h"
 
@@ -229,6 +234,28 @@ TEST_F(DataTableTest, PrintoutLines) {
   };
   ASSERT_EQ(lines.size(), want.size()) << bytes;
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(lines[i], want[i]) << "line " << i + 1;
+}
+
+TEST_F(DataTableTest, PrintoutPdfShowsTheSameLines) {
+  m.WriteFile(kCorrectivePath, CorrectiveFile({"", "A1R2"}));
+  Print(ReportBlock());
+  const std::string bytes = PrintedBytes(m.printer());
+  const std::string dir = MakeScratchDir();
+  std::ofstream(dir + "/PRINTER") << "FOLDER=" << dir << "/PRINTS\n";
+  HostPrinter host(dir + "/PRINTER", PrintRenderer(), /*wait=*/true);
+  host.Write(bytes);
+  host.EndJob();
+  EXPECT_EQ(ReadHostFile(host.last_job()), bytes);
+
+  std::string want;
+  for (std::string line : PrintedLines()) {
+    if (!line.empty() && line[0] == '\x12') line.erase(0, 1);
+    const size_t end = line.find_last_not_of(' ');
+    line = end == std::string::npos ? "" : line.substr(0, end + 1);
+    want += line == "\x0c" ? "\f\n" : line + "\n";
+  }
+  EXPECT_EQ(PdfText(dir + "/PRINTS/PRINT-0001.PDF"), want);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DataTableTest, PrintoutCodeLinesAndUnspecifiedValues) {
