@@ -106,7 +106,9 @@ TEST_F(DataTableTest, F3CyclesThroughThePages) {
     t.Run("IRX-REPA", EncodeSharedBlock(ReportBlock()), {}, true);
     EXPECT_EQ(t.Text(8, 3, 3), c.first_row_number) << c.keys;
     EXPECT_EQ(t.Text(23, 9, 29), Pad(c.legend, 29)) << c.keys;
-    if (std::string(c.first_row_number) == "  8") EXPECT_EQ(t.Text(9, 3, 3), "   ");
+    if (std::string(c.first_row_number) == "  8") {
+      EXPECT_EQ(t.Text(9, 3, 3), "   ");
+    }
   }
 }
 
