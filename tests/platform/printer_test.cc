@@ -177,6 +177,22 @@ TEST_F(HostPrinterTest, StateSettingReportsAFaultUntilPutRight) {
   EXPECT_EQ(ReadHostFile(p.last_job()), "A");
 }
 
+TEST_F(HostPrinterTest, QueueSettingHandsThePdfToLp) {
+  // A stand-in lp on the PATH writes down what it was given.
+  const std::string bin = dir + "/bin";
+  std::filesystem::create_directory(bin);
+  std::ofstream(bin + "/lp") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << dir << "/lp-args\n";
+  std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  Settings("FOLDER=" + dir + "/PRINTS\nQUEUE=LP\nDESTINATION=Office_2\n");
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+  p.Write("QUEUED\r\n\x0c");
+  p.EndJob();
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(ReadHostFile(dir + "/lp-args"), "-d\nOffice_2\n" + dir + "/PRINTS/PRINT-0001.PDF\n");
+}
+
 TEST_F(HostPrinterTest, UnwritableFolderIsADeviceFault) {
   std::ofstream(dir + "/BLOCKED") << "a file, not a folder";
   Settings("FOLDER=" + dir + "/BLOCKED/PRINTS\n");
