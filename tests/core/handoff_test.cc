@@ -75,11 +75,9 @@ TEST_F(HandOff, ZoneRoundTripComesBackToTheProductMenu) {
 
 TEST_F(HandOff, CodesWithoutAPathOfTheirOwnComeToTheProductMenu) {
   for (int16_t code : {201, 210, 7}) {
-    m.StopAt("ZONEMULT");
-    Start("\"9\" Enter", EncodeSharedBlock(HandBack(code)));
-    ASSERT_FALSE(m.starts().empty()) << code << m.Screen();
-    EXPECT_EQ(m.starts().back().name, "ZONEMULT") << code;
-    EXPECT_EQ(LastBlock().handoff_code, handoff::kZone) << code;
+    Start("", EncodeSharedBlock(HandBack(code)));
+    EXPECT_EQ(Text(1, 15, 12), "PRODUCT MENU") << code;
+    EXPECT_TRUE(m.starts().empty()) << code;
   }
 }
 
