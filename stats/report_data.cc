@@ -82,7 +82,8 @@ void RetrieveSamples(Pc& pc, ManagerState& s) {
     b.readings[row] = {};
     if (static_cast<size_t>(c) <= r.slots.size() && c >= 1) {
       const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(c) - 1]);
-      for (int j = 1; j <= readings; ++j) b.readings[row][static_cast<size_t>(j)] = slot.readings[j - 1];
+      for (int j = 1; j <= readings; ++j)
+        b.readings[row][static_cast<size_t>(j)] = slot.readings[j - 1];
     }
   }
   b.non_deleted_count = static_cast<int16_t>(valid);

@@ -54,6 +54,7 @@ enum class Place : int {
   kEntryWriteCorrective = 428,
   kEntryReadImportFile = 429,
   kEntryHandBack = 430,
+  kEntryReadVolumeLabel = 431,
   // dBASE/Lotus translation PK-BASE (440-449)
   kTranslationMakeFolder = 440,
   kTranslationWriteDbf = 441,

@@ -21,9 +21,12 @@ constexpr int kSamplesLevel = 3;
 constexpr int kSamplesMenuPage = 2;
 
 constexpr const char* kMenuLines[] = {
-    "1. ENTER/EDIT/DELETE SAMPLES",  "2. PURGE SAMPLES FROM DATABASE",
-    "3. CHANGE SAMPLE RANGE",        "4. CHANGE CHARACTERISTIC",
-    "5. REPORT PARAMETERS",          "6. SET CONTROL LIMITS",
+    "1. ENTER/EDIT/DELETE SAMPLES",
+    "2. PURGE SAMPLES FROM DATABASE",
+    "3. CHANGE SAMPLE RANGE",
+    "4. CHANGE CHARACTERISTIC",
+    "5. REPORT PARAMETERS",
+    "6. SET CONTROL LIMITS",
     "7. dBASE/Lotus TRANSLATION ROUTINES",
 };
 
@@ -69,8 +72,7 @@ void ChangeCharacteristic(Pc& pc, ManagerState& s) {
     TextDisplay& d = pc.display();
     const int active = d.active_page();
     d.SetActivePage(kSamplesMenuPage);
-    ShowCharacteristicHeader(pc, ctx, s.shared.characteristic_number,
-                             s.shared.characteristic_name);
+    ShowCharacteristicHeader(pc, ctx, s.shared.characteristic_number, s.shared.characteristic_name);
     d.SetActivePage(active);
   }
 }
