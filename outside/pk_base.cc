@@ -133,9 +133,14 @@ void Write(Translation& t) {
   }
   MakeFolders(t.pc, t.trap, folder);
   const std::string base = folder + "\\" + TranslationFileBase(t.b);
-  const std::string dbf = t.pc.files().HostPath(base + ".DBF");
+  // The library names its file with ".dbf"; the package's names are upper case.
+  const std::string host = t.pc.files().HostPath(folder) + "/" + TranslationFileBase(t.b);
   Guarded(t.trap, PlaceNumber(Place::kTranslationWriteDbf), [&] {
-    if (!WriteTranslationDbf(dbf, t.b)) throw DosError(dos::kDeviceIo, dbf);
+    if (!WriteTranslationDbf(host + ".dbf", t.b)) throw DosError(dos::kDeviceIo, base + ".DBF");
+    HostFs& fs = t.pc.files().host();
+    if (fs.Exists(host + ".DBF")) fs.Remove(host + ".DBF");
+    if (int err = fs.Rename(host + ".dbf", host + ".DBF"); err != 0)
+      throw DosError(DosCodeFromErrno(err, DosOp::kRename, false), base + ".DBF");
   });
   Guarded(t.trap, PlaceNumber(Place::kTranslationWriteCsv),
           [&] { t.pc.files().WriteFile(base + ".CSV", TranslationCsv(t.b)); });

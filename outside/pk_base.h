@@ -20,9 +20,10 @@ std::string TranslationFileBase(const SharedBlock& b);
 // numbers with the characteristic's digits right of the point.
 std::string TranslationCsv(const SharedBlock& b);
 
-// Writes the dBASE III file of the retrieved rows at a host path, through shapelib: fields
-// ROW, DATE, TIME, COMMENT, FLAG, READING1..READINGR, VALUE, MRANGE. False when the library
-// could not create or write it.
+// Writes the dBASE III file of the retrieved rows at a host path ending in ".dbf" (the name
+// the library gives its files), through shapelib: fields ROW, DATE, TIME, COMMENT, FLAG,
+// READING1..READINGR, VALUE, MRANGE, texts in code page 437. False when the library could not
+// create or write it.
 bool WriteTranslationDbf(const std::string& host_path, const SharedBlock& b);
 
 }  // namespace spc
