@@ -456,7 +456,9 @@ bool EditSample(Entry& e, int k, bool is_new) {
         break;
       case key::kPgDn:
       case key::kPgUp:
+        // The fields of the sample itself stay; the cursor goes to the characteristic's.
         c = std::clamp(c + (code == key::kPgDn ? 1 : -1), 1, e.n());
+        f = std::max(f, 4);
         DrawCharacteristicPart(e, form, c);
         break;
       case key::kF5:
