@@ -187,6 +187,7 @@ void CreateProduct(Pc& pc, ManagerState& s) {
   b.study_number = 1;
   s.marker_text.clear();
   s.pending_reuse = false;
+  s.range_chosen = false;  // a range chosen for the product before is not this one's
   CreateEmptyStudy(pc, s);
 
   OpenCharacteristicFile(pc, s);

@@ -239,6 +239,39 @@ TEST_F(ReportPath, ProductMenuOptionSixChoosesTheCharacteristic) {
   EXPECT_EQ(b.average_moving_range, 15);
 }
 
+TEST_F(ReportPath, ARangeChosenForOneProductIsNotUsedForTheNext) {
+  // Product 6: one characteristic, three samples; it is listed after product 5.
+  ProductRecord p = DecodeProductRecord(m.ReadFile("IRXDATA\\IRX-LIB.A").substr(400, 100));
+  std::string library = m.ReadFile("IRXDATA\\IRX-LIB.A");
+  p.name = "GADGET";
+  p.characteristic_count = 1;
+  std::string rec(kProductRecordLength, ' ');
+  EncodeProductRecord(rec, p);
+  m.WriteFile("IRXDATA\\IRX-LIB.A", library + rec);
+  m.WriteFile("IRXDATA\\A\\IRX-6", m.ReadFile("IRXDATA\\A\\IRX-5").substr(0, 100));
+  std::string samples(SampleRecordLength(1), ' ');
+  for (float v : {5.0f, 7.0f, 12.0f}) {
+    std::string sample(static_cast<size_t>(SampleRecordLength(1)), '\0');
+    PutText(sample, kSampleDateOffset, "04-01-1994", 10);
+    sample[SlotOffset(1)] = 'T';
+    PutSingle(sample, SlotOffset(1) + ReadingOffset(1), v);
+    samples += sample;
+  }
+  m.WriteFile("IRXDATA\\A\\IRX-6.1", samples);
+  WriteSamples("TTTT", {1, 2, 3, 4}, "TTTT", {1, 2, 3, 4});
+  m.StopAt("IRX-REPA");
+  // Range 2 to 3 chosen for product 5; then product 6 retrieved and reported.
+  Start("\"3\" Enter Del \"2\" Enter Del \"3\" F4 F2 F2 \"2\" Enter \"6\" Enter PgDn PgDn PgDn",
+        EncodeSharedBlock(Back(handoff::kSamplesMenu)));
+  ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
+  const SharedBlock b = LastBlock();
+  EXPECT_EQ(b.product_name.substr(0, 6), "GADGET");
+  EXPECT_EQ(b.range_from, 1);
+  EXPECT_EQ(b.range_to, 3);
+  EXPECT_EQ(b.retrieved_count, 3);
+  EXPECT_EQ(b.mean, 8);
+}
+
 TEST_F(ReportPath, ProductMenuOptionSixChecksFirst) {
   SharedBlock b = Back(handoff::kZone);
   b.study_number = 0;
