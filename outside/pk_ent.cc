@@ -357,7 +357,7 @@ void DrawForm(Entry& e, SampleForm& form, int k, bool is_new, int c) {
     d.PrintAt(spec.row, kFormColumn, Padded(FieldText(e, form, c, f), spec.width));
   }
   DrawCharacteristicPart(e, form, c);
-  d.PrintAt(12, kPanel, "<F5> ALL F   <F6> ALL S");
+  d.PrintAt(18, kPanel, "<F5> ALL F   <F6> ALL S");
   ShowFieldKeysLegend(e.pc);
   d.PrintAt(22, kPanel, "<F1> SAVE THE SAMPLE");
   d.PrintAt(23, kPanel, "<PgUp>/<PgDn> CHARACTERISTIC");

@@ -55,6 +55,8 @@ constexpr PlaceInfo kPlaces[] = {
     {Place::kTranslationWriteDbf, "PK-BASE", "writing the dBASE file of the translation"},
     {Place::kTranslationWriteCsv, "PK-BASE", "writing the CSV file of the translation"},
     {Place::kTranslationHandBack, "PK-BASE", "starting the data manager again"},
+    {Place::kTranslationReadVolumeLabel, "PK-BASE",
+     "reading the label of the current volume from VOL-LBL"},
     {Place::kOpenCorrectiveFile, "IRX-MAN", "opening the corrective action file of a study"},
     {Place::kReadCorrectiveRecord, "IRX-MAN",
      "reading a corrective action record to copy it in a purge"},

@@ -60,6 +60,7 @@ enum class Place : int {
   kTranslationWriteDbf = 441,
   kTranslationWriteCsv = 442,
   kTranslationHandBack = 443,
+  kTranslationReadVolumeLabel = 444,
   // Corrective action files and the purge (450-499)
   kOpenCorrectiveFile = 450,
   kReadCorrectiveRecord = 451,
