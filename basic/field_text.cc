@@ -87,6 +87,8 @@ std::string FieldTextOfSingle(float value, int width) {
           ShortExponentForm(negative, digits, exponent)}) {
       if (!Fits(text, width)) continue;
       if (ReadsBack(text, value)) return text;
+      // Rounded up past the largest single, a text reads back as no number a field takes.
+      if (!std::isfinite(static_cast<float>(LeadingNumber(text)))) continue;
       const double error = std::fabs(LeadingNumber(text) - value);
       if (nearest.empty() || error < std::fabs(LeadingNumber(nearest) - value)) nearest = text;
     }

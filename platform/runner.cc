@@ -12,6 +12,7 @@
 #include "platform/graphics_view.h"
 #include "platform/handoff_file.h"
 #include "platform/headless.h"
+#include "platform/printer_host.h"
 #include "platform/terminal.h"
 #include "platform/trap.h"
 
@@ -108,6 +109,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   DosFiles files(posix, DriveMap::FromEnvironment());
   BesideSelf host(SelfDir());
   Pc pc(*front_end, files, host, HostDate, std::move(handoff), cl.args);
+  pc.SetPrinter(MakeHostPrinter(SelfDir()));
 
   auto finish = [&](int status) {
     front_end->Release();
@@ -125,6 +127,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     return finish(e.status);
   } catch (const ProgramStart& s) {
     files.CloseAll();
+    pc.printer().EndJob();  // the exec below runs no destructor
     std::string path;
     try {
       if (s.block) path = WriteHandoffFile(*s.block);

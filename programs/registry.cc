@@ -7,6 +7,7 @@
 #include "outside/pk_ent.h"
 #include "outside/stand_in.h"
 #include "programs/programs.h"
+#include "report/report_program.h"
 
 namespace spc {
 namespace {

@@ -83,7 +83,15 @@ enum class Place : int {
   kWriteLimits = 551,
   kReadReportParameters = 552,
   kWriteReportParameters = 553,
-  // Report program (600-699)
+  // Report program (600-699): start-up, menu, data table and printing (600-649)
+  kReportStartManager = 600,
+  kReportStartPackageMenu = 601,
+  kReportStartCapability = 602,
+  kReportStartPlotting = 603,
+  kReportReadCorrectiveCodes = 610,
+  kReportReadSampleFlags = 611,
+  kReportPrintDataTable = 620,
+  kReportTestPlotDriver = 630,
   // Transfer program (800-899)
   kTransferMakeDir = 800,
   kTransferRemoveDir = 801,

@@ -204,20 +204,22 @@ void SaveStudy(Pc& pc, ManagerState& s) {
     ShowStudiesFull(pc);
     return;
   }
-  if (s.shared.study_number == 0) {
+  const bool new_study = s.shared.study_number == 0;
+  if (new_study) {
     ++s.shared.study_count;
     s.shared.study_number = s.shared.study_count;
-    // A file left under the new number belongs to no study; the new one starts empty.
+    s.range_chosen = false;
+  }
+  // A file already under the number keeps its samples, and they their codes: only the header
+  // is written. One that carries the deleted-study mark holds none and starts empty.
+  OpenSampleFile(pc, s);
+  if (IsDeletedStudy(pc, s)) {
     RemoveSampleFile(pc, s);
     RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
     s.range_chosen = false;
-  } else {
-    OpenSampleFile(pc, s);
-    if (IsDeletedStudy(pc, s)) {
-      RemoveSampleFile(pc, s);
-      RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
-      s.range_chosen = false;
-    }
+  } else if (new_study && CountSamples(pc, s) == 0) {
+    // Codes left under a new number belong to no sample of the study.
+    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   }
   CopyScreenFieldsToStudy(s);
   OpenSampleFile(pc, s);

@@ -35,7 +35,7 @@ e2e_wait_for "   32 04-02-2000 09:15 T"
 e2e_keys F2
 e2e_wait_for "SAMPLES MENU"
 
-# The last two samples as the range; the report program gets exactly those.
+# The last two samples as the range; the report program shows exactly those.
 e2e_keys 3 Enter
 e2e_wait_for "REPORT - SAMPLE SELECTION"
 e2e_keys F3
@@ -43,9 +43,16 @@ e2e_wait_for "Start Date:"
 e2e_keys "04-01-2000" Enter "04-02-2000" F4
 e2e_wait_for "SAMPLES MENU"
 e2e_keys PgDn
-e2e_wait_for "IRX-REPA - report program"
-e2e_wait_for "samples          31 to 32, 2 retrieved, 2 valid"
-e2e_keys x
+e2e_wait_for "REPORT SELECTION"
+e2e_wait_for "SAMPLES    31 TO    32"
+e2e_keys 1 Enter
+e2e_wait_for "25.001"
+e2e_wait_for "25.003"
+[[ $(e2e_screen | sed -n 9p) == "    2     04-02-2000"*"25.003         0.002"* ]] ||
+  e2e_fail "row 2 of the data table: $(e2e_screen | sed -n 9p)"
+e2e_keys F2
+e2e_wait_for "REPORT SELECTION"
+e2e_keys F2
 e2e_wait_for "SAMPLES MENU"
 
 # The translation writes the default range of the study (the last 25 samples).
