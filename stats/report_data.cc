@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stats/report_parameters.h"
 #include "store/file_names.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
@@ -39,7 +40,7 @@ void DefaultSampleRange(Pc& pc, ManagerState& s) {
     b.range_end_date.clear();
     return;
   }
-  b.range_from = static_cast<int16_t>(std::max(ns - b.rollover_point + 1, 1));
+  b.range_from = static_cast<int16_t>(std::max(ns - UsableRolloverPoint(b.rollover_point) + 1, 1));
   b.range_to = static_cast<int16_t>(ns);
   b.range_start_date = ReadSampleRecord(pc, s, b.range_from).date;
   b.range_end_date = ReadSampleRecord(pc, s, ns).date;

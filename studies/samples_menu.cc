@@ -6,6 +6,7 @@
 #include "stats/control_limits.h"
 #include "stats/report_parameters.h"
 #include "store/product_store.h"
+#include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "studies/purge.h"
 #include "studies/sample_selection.h"
@@ -50,6 +51,7 @@ void EmptyPendingStudy(Pc& pc, ManagerState& s) {
   s.pending_reuse = false;
   s.marker_text.clear();
   RemoveSampleFile(pc, s);
+  RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   CreateEmptyStudy(pc, s);
   for (std::string& f : s.study_screen_fields) f.clear();
   s.range_chosen = false;
@@ -95,6 +97,8 @@ Destination RunSamplesMenu(Pc& pc, ManagerState& s) {
       ShowStateMessage(pc, ctx, s.message_code);
       return Destination::kStudyMenu;
     }
+    // A purge cut off in this study is finished or undone before anything reads its samples.
+    RecoverInterruptedPurge(pc, s);
     if (s.shared.characteristic_number == 0) {
       OpenSampleFile(pc, s);
       ReadStudyHeader(pc, s);

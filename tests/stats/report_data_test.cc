@@ -173,7 +173,11 @@ TEST_F(Retrieval, DefaultRangeFollowsTheRolloverPoint) {
     int rollover;
     int from, to;
   };
-  const Case cases[] = {{60, 25, 36, 60}, {10, 25, 1, 10}, {25, 25, 1, 25}, {0, 25, 0, 0}};
+  // A stored rollover point outside 1-100 (a damaged record) is held at 1 or 100, so the
+  // default range is never empty nor wider than 100 samples.
+  const Case cases[] = {{60, 25, 36, 60},    {10, 25, 1, 10},    {25, 25, 1, 25},
+                        {0, 25, 0, 0},       {60, 0, 60, 60},    {60, -5, 60, 60},
+                        {150, 300, 51, 150}, {150, 100, 51, 150}};
   for (const Case& c : cases) {
     WriteSamples(std::string(static_cast<size_t>(c.samples), 'T'),
                  std::vector<float>(static_cast<size_t>(c.samples), 1));

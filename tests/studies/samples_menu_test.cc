@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/characteristic_record.h"
+#include "store/purge_files.h"
 #include "tests/studies/study_fixture.h"
 
 namespace spc::test {
@@ -140,6 +141,23 @@ TEST_F(SamplesMenu, ChangeCharacteristicKeepsTheRange) {
   EXPECT_TRUE(s.range_chosen);
   EXPECT_EQ(s.shared.range_from, 2);
   EXPECT_EQ(s.shared.range_to, 3);
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+// A purge cut off in the study is settled when the samples level opens it, before anything
+// reads its samples: the new sample file left alone means the old files are untouched.
+TEST_F(SamplesMenu, EntryUndoesAPurgeThatWasCutOff) {
+  const std::string samples = files().ReadFile(SampleFileName(s.shared, 5, 2));
+  files().WriteFile(NewSampleFileName(s.shared, 5, 2), "half a purge");
+  EXPECT_EQ(Run("\" \""), std::nullopt);
+  EXPECT_FALSE(files().Exists(NewSampleFileName(s.shared, 5, 2)));
+  EXPECT_EQ(files().ReadFile(SampleFileName(s.shared, 5, 2)), samples);
+  EXPECT_EQ(Text(1, 15, 12), "SAMPLES MENU");
 }
 
 }  // namespace
