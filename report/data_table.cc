@@ -137,7 +137,8 @@ std::vector<int> RowSampleNumbers(Pc& pc, ReportState& r) {
   for (int sample = b.range_from; sample <= b.range_to && rows.size() < kMaxSamples; ++sample) {
     const size_t at = length * static_cast<size_t>(sample) + SlotOffset(c) + kSlotFlagOffset;
     if (sample < 1 || at >= file.size()) break;
-    if (file[at] != 'F') rows.push_back(sample);
+    // The data manager hands over valid and skipped samples; any other flag is a deleted one.
+    if (file[at] == 'T' || file[at] == 'S') rows.push_back(sample);
   }
   if (static_cast<int>(rows.size()) != n) return in_order;
   return rows;

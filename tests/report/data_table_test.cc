@@ -166,6 +166,25 @@ TEST_F(DataTableTest, HiddenDeletedSamplesKeepTheirOwnCodes) {
   EXPECT_EQ(m.Screen().find("D5"), std::string::npos) << "the deleted sample's codes stay out";
 }
 
+TEST_F(DataTableTest, AnyFlagButTOrSCountsAsDeletedWhenMatchingCodes) {
+  // The data manager hides a sample whose flag is neither "T", "S" nor "F" as a deleted
+  // one; its codes must stay out and the rows after it keep their own.
+  for (const char flag : {'X', 'f', ' ', '\0'}) {
+    TestMachine t;
+    t.files().MakeDir("IRXDATA");
+    t.files().MakeDir("IRXDATA\\A");
+    std::string samples = ReferenceSampleFile();
+    samples[5 * 100 + 50] = flag;
+    t.WriteFile(kSamplePath, samples);
+    t.WriteFile(kCorrectivePath, CorrectiveFile({"", "", "", "", "D5D5", "S6S6", "S7S7", ""}));
+    t.Keys("\"1\" Enter");
+    t.Run("IRX-REPA", EncodeSharedBlock(ReportBlock("F ")), {}, true);
+    EXPECT_EQ(t.Text(13, 25, 26), "COR. CODE: AVG: S6 RNG: S6") << "flag " << int{flag};
+    EXPECT_EQ(t.Text(15, 25, 26), "COR. CODE: AVG: S7 RNG: S7") << "flag " << int{flag};
+    EXPECT_EQ(t.Screen().find("D5"), std::string::npos) << "flag " << int{flag};
+  }
+}
+
 TEST_F(DataTableTest, CharacteristicTenReadsTheLastSlot) {
   SharedBlock b = ReportBlock();
   b.characteristic_number = 10;
