@@ -59,6 +59,9 @@ struct TerminalOwner {
   std::array<struct sigaction, kRestoreSignals.size()> previous{};
   std::array<bool, kRestoreSignals.size()> caught{};
   bool exit_hook = false;
+  // The terminal's own descriptor while a frame is gathered in a pipe (-1 otherwise), so
+  // that the terminal is given back on the terminal.
+  volatile std::sig_atomic_t terminal_out = -1;
 };
 TerminalOwner g_owner;
 
@@ -66,6 +69,7 @@ TerminalOwner g_owner;
 void GiveBackTerminal() {
   if (!g_owner.curses_active) return;
   g_owner.curses_active = 0;
+  if (g_owner.terminal_out >= 0) dup2(g_owner.terminal_out, STDOUT_FILENO);
   // The modes first: tcsetattr() is safe in a signal handler, endwin() only as a rule. After
   // a hand-over curses took the program's own modes for the shell's, so they are set again.
   if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
@@ -227,6 +231,12 @@ class TerminalFrontEnd : public FrontEnd {
   void Draw();
   void DrawCell(int index);
   void PlaceCursor();
+  // wrefresh(), with what curses sends gathered and written to the terminal at once: curses
+  // writes a frame in pieces of a few dozen bytes, and each write to a terminal costs.
+  void Refresh();
+  int gather_read_ = -1;
+  int gather_write_ = -1;
+  int terminal_fd_ = -1;
 
   SCREEN* screen_ = nullptr;
   bool active_ = false;  // curses holds the terminal (until Release)
@@ -339,6 +349,9 @@ std::optional<std::string> TerminalFrontEnd::HandOver() {
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   Release();
+  for (int fd : {gather_read_, gather_write_, terminal_fd_}) {
+    if (fd >= 0) close(fd);
+  }
   if (screen_ != nullptr) delscreen(screen_);
   ReleaseSignals();
 }
@@ -422,7 +435,53 @@ void TerminalFrontEnd::Draw() {
   shown_ = frame_;
   shown_valid_ = true;
   PlaceCursor();
+  Refresh();
+}
+
+void TerminalFrontEnd::Refresh() {
+  if (gather_write_ < 0) {
+    int fds[2];
+    // Room for the largest frame, so that curses never waits on the pipe.
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+      if (fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 18)) {
+        gather_read_ = fds[0];
+        gather_write_ = fds[1];
+        terminal_fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+      } else {
+        close(fds[0]);
+        close(fds[1]);
+      }
+    }
+    if (terminal_fd_ < 0) {
+      if (gather_read_ >= 0) close(gather_read_);
+      if (gather_write_ >= 0) close(gather_write_);
+      gather_read_ = gather_write_ = -2;  // not to be tried again
+    }
+  }
+  if (gather_write_ < 0) {
+    wrefresh(stdscr);
+    return;
+  }
+  g_owner.terminal_out = terminal_fd_;
+  dup2(gather_write_, STDOUT_FILENO);
   wrefresh(stdscr);
+  dup2(terminal_fd_, STDOUT_FILENO);
+  g_owner.terminal_out = -1;
+  std::string out;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = read(gather_read_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
 }
 
 void TerminalFrontEnd::DrawCell(int index) {
