@@ -230,11 +230,31 @@ std::string DosFiles::Get(int number, int64_t record) {
 
 void DosFiles::Put(int number, int64_t record, std::string_view bytes) {
   OpenFile& f = Find(number);
-  if (record < 1) throw DosError(63, "bad record number");
   std::string rec(bytes.substr(0, f.record_length));
   rec.resize(f.record_length, '\0');
-  if (int err = fs_.WriteAt(f.handle, (record - 1) * f.record_length, rec))
+  PutRecords(number, record, rec);
+}
+
+void DosFiles::PutRecords(int number, int64_t first, std::string_view bytes) {
+  OpenFile& f = Find(number);
+  if (first < 1) throw DosError(63, "bad record number");
+  const size_t length = static_cast<size_t>(f.record_length);
+  std::string recs(bytes);
+  recs.resize((recs.size() + length - 1) / length * length, '\0');
+  const int64_t offset = (first - 1) * f.record_length;
+  // Records are written whole or not at all: what a failed write left is undone before the
+  // failure is reported, so that no half record remains (a full disk cuts writes short).
+  int64_t old_size = 0;
+  if (fs_.Size(f.handle, old_size) != 0) old_size = -1;
+  std::string old;
+  if (old_size > offset) fs_.ReadAt(f.handle, offset, recs.size(), old);
+  if (int err = fs_.WriteAt(f.handle, offset, recs)) {
+    if (!old.empty()) fs_.WriteAt(f.handle, offset, old);
+    int64_t now = 0;
+    if (old_size >= 0 && fs_.Size(f.handle, now) == 0 && now > old_size)
+      fs_.Truncate(f.handle, old_size);
     Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+  }
 }
 
 int64_t DosFiles::Lof(int number) {
@@ -323,6 +343,19 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   }
 }
 
+void DosFiles::Flush(int number) {
+  OpenFile& f = Find(number);
+  if (int err = fs_.Sync(f.handle)) Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+}
+
+void DosFiles::Replace(std::string_view from, std::string_view to) {
+  std::string a = HostPath(from);
+  std::string b = HostPath(to);
+  if (int err = fs_.Replace(a, b)) Fail(err, DosOp::kRename, a, from);
+  NameRemoved(a);
+  NameAdded(b);
+}
+
 void DosFiles::Copy(std::string_view from, std::string_view to) {
   std::string bytes = ReadFile(from);
   WriteFile(to, bytes);
@@ -334,6 +367,10 @@ bool DosFiles::Exists(std::string_view path) const {
   } catch (const DosError&) {
     return false;  // a name DOS could not hold names nothing
   }
+}
+
+bool DosFiles::LockSessionDir(std::string_view path) {
+  return fs_.LockSessionDir(HostPath(path)) != EWOULDBLOCK;
 }
 
 }  // namespace spc

@@ -28,6 +28,11 @@ class HostFs {
   virtual int RemoveDir(const std::string& path) = 0;
   virtual int Remove(const std::string& path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Writes what the file holds through to the disk.
+  virtual int Sync(int handle) = 0;
+  // Renames from to to in one step, replacing a file to that exists; the directory entry is
+  // on the disk when it returns.
+  virtual int Replace(const std::string& from, const std::string& to) = 0;
   // Names in a directory (without . and ..).
   virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
   virtual bool IsDir(const std::string& path) = 0;
@@ -40,6 +45,9 @@ class HostFs {
     (void)stamp;
     return ENOSYS;
   }
+  // Takes the package session's lock on a directory: 0 held by this session, EWOULDBLOCK
+  // held by another. Layers without other sessions always hold it.
+  virtual int LockSessionDir(const std::string&) { return 0; }
 };
 
 // The real file system.
@@ -56,22 +64,40 @@ class PosixFs : public HostFs {
   int RemoveDir(const std::string& path) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Sync(int handle) override;
+  int Replace(const std::string& from, const std::string& to) override;
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override;
   bool Exists(const std::string& path) override;
   int DirStamp(const std::string& dir, int64_t& stamp) override;
+  int LockSessionDir(const std::string& path) override;
 };
 
 // Passes every call to another layer, failing those that match a planted fault.
 class FaultyFs : public HostFs {
  public:
+  // Sync counts as a write, Replace as a rename.
   enum class Op { kOpen, kRead, kWrite, kMakeDir, kRemoveDir, kRemove, kRename, kAny };
   explicit FaultyFs(HostFs& inner) : inner_(inner) {}
 
   // The next `times` calls of op on a path containing path_part fail with err
   // (times < 0: every call until Clear), after `pass` such calls have gone through.
   void Fail(Op op, const std::string& path_part, int err, int times = 1, int pass = 0);
-  void Clear() { faults_.clear(); }
+  // The next write to such a path puts its first `written` bytes on disk and then fails with
+  // err, as a disk that fills up part-way does.
+  void FailPartWay(const std::string& path_part, int err, size_t written, int pass = 0);
+  // A process killed after `mutations` more changes to the disk: from then on every write,
+  // truncation, creation, removal and rename fails with EIO, as if nothing reached the disk.
+  void KillAfter(int mutations) {
+    kill_after_ = mutations;
+    killed_ = false;
+  }
+  // Whether the planted kill has stopped a change.
+  bool killed() const { return killed_; }
+  void Clear() {
+    faults_.clear();
+    kill_after_ = -1;
+  }
   // How many calls a fault has failed so far, by its order of planting.
   int hits(size_t fault) const { return fault < faults_.size() ? faults_[fault].hits : 0; }
 
@@ -86,12 +112,15 @@ class FaultyFs : public HostFs {
   int RemoveDir(const std::string& path) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Sync(int handle) override;
+  int Replace(const std::string& from, const std::string& to) override;
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override { return inner_.IsDir(path); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   int DirStamp(const std::string& dir, int64_t& stamp) override {
     return inner_.DirStamp(dir, stamp);
   }
+  int LockSessionDir(const std::string& path) override { return inner_.LockSessionDir(path); }
 
  private:
   struct Fault {
@@ -101,8 +130,13 @@ class FaultyFs : public HostFs {
     int times;
     int pass;
     int hits = 0;
+    size_t written = 0;
   };
-  int Check(Op op, const std::string& path);
+  int Check(Op op, const std::string& path, size_t* written = nullptr);
+  // EIO once the planted kill has happened; counts the change otherwise.
+  int Mutate();
+  int kill_after_ = -1;
+  bool killed_ = false;
   HostFs& inner_;
   std::vector<Fault> faults_;
   std::map<int, std::string> handle_paths_;

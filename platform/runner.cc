@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics_view.h"
 #include "platform/handoff_file.h"
 #include "platform/headless.h"
+#include "platform/printer_host.h"
 #include "platform/terminal.h"
 #include "platform/trap.h"
 
@@ -43,6 +45,7 @@ struct CommandLine {
   std::optional<std::string> handoff_fd;
   std::optional<std::string> keys;
   bool dump = false;
+  std::optional<std::string> dump_png;  // a PNG of the final screen goes here
   std::vector<std::string> args;
 };
 
@@ -56,6 +59,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.keys = argv[++i];
     } else if (a == "--dump") {
       cl.dump = true;
+    } else if (a == "--dump-png" && i + 1 < argc) {
+      cl.dump_png = argv[++i];
     } else {
       cl.args.push_back(a);
     }
@@ -114,12 +119,16 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   DosFiles files(posix, DriveMap::FromEnvironment());
   BesideSelf host(SelfDir());
   Pc pc(*front_end, files, host, HostDate, std::move(handed.block), cl.args);
+  pc.SetPrinter(MakeHostPrinter(SelfDir()));
 
   auto finish = [&](int status) {
     // What the program drew last is what it leaves on the screen.
     front_end->Present(pc.display());
     front_end->Release();
     if (cl.dump) std::cout << pc.display().Dump() << std::flush;
+    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
+      std::cerr << name << ": " << error << "\n";
+    }
     return status;
   };
 
@@ -130,6 +139,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     return finish(e.status);
   } catch (const ProgramStart& s) {
     files.CloseAll();
+    pc.printer().EndJob();  // the exec below runs no destructor
     Handoff next_handoff;
     next_handoff.block = s.block;
     if (script && scripted) next_handoff.keys = FormatKeyScript(script->TakeRemaining());
@@ -150,6 +160,10 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
       next.push_back(std::to_string(carrier));
     }
     if (cl.dump) next.push_back("--dump");
+    if (cl.dump_png) {
+      next.push_back("--dump-png");
+      next.push_back(*cl.dump_png);
+    }
     std::vector<char*> cargv;
     for (std::string& a : next) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -162,6 +176,9 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   } catch (const KeysExhausted& e) {
     front_end->Release();
     std::cout << e.screen() << std::flush;
+    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
+      std::cerr << name << ": " << error << "\n";
+    }
     std::cerr << name << ": " << e.what() << "\n";
     return 3;
   } catch (const AbandonOperation&) {

@@ -4,6 +4,7 @@
 #include "outside/stand_in.h"
 #include "platform/runner.h"
 #include "programs/programs.h"
+#include "report/report_program.h"
 
 int main(int argc, char** argv) {
   return spc::RunProgramProcess(SPC_PROGRAM_NAME, spc::SPC_PROGRAM_ENTRY, argc, argv);

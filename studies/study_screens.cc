@@ -9,6 +9,7 @@
 #include "products/study_page.h"
 #include "store/file_names.h"
 #include "store/product_store.h"
+#include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
@@ -18,6 +19,16 @@
 
 namespace spc {
 namespace {
+
+// Study numbers are 16-bit: one more study would wrap the count and hide every study.
+void ShowStudiesFull(Pc& pc) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(15, 49, "32767 STUDIES: NO MORE FIT.");
+  d.PrintAt(16, 49, "STUDY NOT SAVED.");
+  d.PrintAt(18, 49, "ANY KEY TO CONTINUE.");
+  GetKey(pc);
+  for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
+}
 
 constexpr int kStudyMenuPage = 1;  // the display page of menu level 2
 constexpr int kStudyFields = 3;
@@ -167,6 +178,10 @@ void EnterEditStudy(Pc& pc, ManagerState& s) {
         if (AskYesNo(pc, ScreenOf(s), 17) == "Y") return;
         break;
       case key::kF3:
+        if (s.shared.study_count >= kMaxStudies) {
+          ShowStudiesFull(pc);
+          break;
+        }
         // The study in memory stays as it is on disk; the entries become a new study.
         s.shared.study_number = 0;
         CopyScreenFieldsToStudy(s);
@@ -185,18 +200,26 @@ void EnterEditStudy(Pc& pc, ManagerState& s) {
 }
 
 void SaveStudy(Pc& pc, ManagerState& s) {
-  if (s.shared.study_number == 0) {
+  if (s.shared.study_number == 0 && s.shared.study_count >= kMaxStudies) {
+    ShowStudiesFull(pc);
+    return;
+  }
+  const bool new_study = s.shared.study_number == 0;
+  if (new_study) {
     ++s.shared.study_count;
     s.shared.study_number = s.shared.study_count;
-    // A file left under the new number belongs to no study; the new one starts empty.
-    RemoveSampleFile(pc, s);
     s.range_chosen = false;
-  } else {
-    OpenSampleFile(pc, s);
-    if (IsDeletedStudy(pc, s)) {
-      RemoveSampleFile(pc, s);
-      s.range_chosen = false;
-    }
+  }
+  // A file already under the number keeps its samples, and they their codes: only the header
+  // is written. One that carries the deleted-study mark holds none and starts empty.
+  OpenSampleFile(pc, s);
+  if (IsDeletedStudy(pc, s)) {
+    RemoveSampleFile(pc, s);
+    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
+    s.range_chosen = false;
+  } else if (new_study && CountSamples(pc, s) == 0) {
+    // Codes left under a new number belong to no sample of the study.
+    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   }
   CopyScreenFieldsToStudy(s);
   OpenSampleFile(pc, s);
@@ -288,6 +311,8 @@ void DeleteStudy(Pc& pc, ManagerState& s) {
   }
 
   MarkStudyDeleted(pc, s);
+  // New samples under this number must not show the codes of the old ones.
+  RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   s.pending_reuse = true;
   s.marker_text = std::string(kDeletedStudyMark);
   s.study_screen_fields = {};
