@@ -44,6 +44,16 @@ enum class Place : int {
   kDeleteSampleFile = 407,
   // Report preparation and batch (500-599)
   // Report program (600-699)
+  // The chart, its printouts and the plotting program (650-699)
+  kChartOpenCorrectiveFile = 650,
+  kChartReadCorrectiveCode = 651,
+  kChartPrintScreen = 660,
+  kChartFormFeed = 661,
+  kChartTestPlotDriver = 662,
+  kChartStartPlotter = 663,
+  kPlotMakeFolder = 680,
+  kPlotWriteChart = 681,
+  kPlotStartReport = 682,
   // Transfer program (800-899)
   kTransferMakeDir = 800,
   kTransferRemoveDir = 801,
