@@ -5,6 +5,7 @@
 #include "outside/gage_study.h"
 #include "outside/stand_in.h"
 #include "programs/programs.h"
+#include "report/report_program.h"
 
 namespace spc {
 namespace {

@@ -7,7 +7,7 @@
 #include "basic/number_text.h"
 #include "basic/print_using.h"
 #include "report/after_chart.h"
-#include "report/control_chart_draw.h"
+#include "report/data_table.h"
 #include "stats/chart_tests.h"
 
 namespace spc {
@@ -17,6 +17,8 @@ constexpr uint16_t kDashed = 0xF0F0;
 constexpr float kNoLow = 1e11f;
 constexpr float kNoHigh = -1e11f;
 constexpr int kPanelCol = 57;
+constexpr int kMessageRow = 13;
+constexpr int kMessageCol = 50;
 
 char Flag(const SharedBlock& b, int i) {
   const std::string& f = b.sample_flags[i];
@@ -144,8 +146,7 @@ class Chart {
       b_.mean = cv.xbar;
       b_.average_moving_range = cv.rbar;
     }
-    if (r_.corrective_display.empty() || r_.corrective_display[0] != 'N')
-      codes_ = ReadChartCorrectiveCodes(pc_, r_);
+    if (r_.corrective_display != "N") ReadCorrectiveCodes(pc_, r_);
 
     TextDisplay& d = pc_.display();
     if (b_.display_type == "C") {
@@ -202,7 +203,7 @@ class Chart {
     h.SampleLabels(13, a.yb + 2 * ch);
 
     auto value = [&](int i) { return b_.individual_values[i]; };
-    h.Points(1, value, codes_.average);
+    h.Points(1, value, r_.average_codes);
     h.Crosses(value);
 
     const int r = b_.digits_right;
@@ -236,7 +237,7 @@ class Chart {
 
     // The first valid sample has no moving range: the points start at the second.
     auto value = [&](int i) { return b_.moving_ranges[i]; };
-    h.Points(2, value, codes_.range);
+    h.Points(2, value, r_.range_codes);
     h.Crosses(value);
 
     const int r = b_.digits_right;
@@ -259,29 +260,28 @@ class Chart {
               PrintUsing("SAMPLES ##### TO #####",
                          {static_cast<int>(b_.range_from), static_cast<int>(b_.range_to)}));
     d.PrintAt(10, kPanelCol, PrintUsing("& TO &", {b_.range_start_date, b_.range_end_date}));
-    d.PrintAt(14, kChartMessageCol,
+    d.PrintAt(14, kMessageCol,
               r_.chart_limits.specified ? "** CONTROL LIMITS SPECIFIED **"
                                         : "** CONTROL LIMITS CALCULATED **");
   }
 
   void RunTests() {
     TextDisplay& d = pc_.display();
-    d.PrintAt(kChartMessageRow, kChartMessageCol, ">> PLEASE WAIT <<");
+    d.PrintAt(kMessageRow, kMessageCol, ">> PLEASE WAIT <<");
     std::vector<ChartSample> samples;
     for (int i = 1; i <= n_; ++i)
       samples.push_back({Flag(b_, i), b_.individual_values[i], b_.moving_ranges[i]});
     std::string message = RunChartTests(samples, r_.chart_limits);
     if (message.empty()) message = std::string(20, ' ');
     r_.chart_message = message;
-    d.PrintAt(kChartMessageRow, kChartMessageCol, std::string(20, ' '));
-    d.PrintAt(kChartMessageRow, kChartMessageCol, message);
+    d.PrintAt(kMessageRow, kMessageCol, std::string(20, ' '));
+    d.PrintAt(kMessageRow, kMessageCol, message);
   }
 
   Pc& pc_;
   ReportState& r_;
   SharedBlock& b_;
   int n_ = 0;
-  CorrectiveCodes codes_;
 };
 
 }  // namespace

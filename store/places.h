@@ -43,13 +43,18 @@ enum class Place : int {
   kReadDeletedMarker = 406,
   kDeleteSampleFile = 407,
   // Report preparation and batch (500-599)
-  // Report program (600-699)
+  // Report program (600-699): start-up, menu, data table and printing (600-649)
+  kReportStartManager = 600,
+  kReportStartPackageMenu = 601,
+  kReportStartCapability = 602,
+  kReportStartPlotting = 603,
+  kReportReadCorrectiveCodes = 610,
+  kReportReadSampleFlags = 611,
+  kReportPrintDataTable = 620,
+  kReportTestPlotDriver = 630,
   // The chart, its printouts and the plotting program (650-699)
-  kChartOpenCorrectiveFile = 650,
-  kChartReadCorrectiveCode = 651,
   kChartPrintScreen = 660,
   kChartFormFeed = 661,
-  kChartTestPlotDriver = 662,
   kChartStartPlotter = 663,
   kPlotMakeFolder = 680,
   kPlotWriteChart = 681,

@@ -303,6 +303,9 @@ TEST_F(ChartLetters, LettersBesideThePointsUpTo25Samples) {
     SCOPED_TRACE(c.n);
     WriteCodes(c.n);
     r.corrective_display = c.display;
+    // As at a start of the program: no codes read yet.
+    r.average_codes.fill("  ");
+    r.range_codes.fill("  ");
     SetValues(std::string(c.n, 'T'), std::vector<float>(v.begin(), v.begin() + c.n));
     DrawControlChart(pc(), r);
     auto q = Find('Q');
