@@ -23,6 +23,7 @@ class AfterChart : public ChartFixture {
     RunAfterChartKeys(pc(), r);
   }
   Bitmap chart;
+  ReportTrap report_trap{pc()};  // the report program's own, where a test asks for it
 };
 
 TEST_F(AfterChart, ScreenPrintPutsTheChartAndAFormFeedInTheJob) {
@@ -96,7 +97,6 @@ TEST_F(AfterChart, PrintMenuOverTheChart) {
 }
 
 TEST_F(AfterChart, EnhancedPrintoutWithoutThePlotterDriverGoesBackToTheMenu) {
-  ReportTrap report_trap(pc());
   r.trap = &report_trap;
   for (const char* script : {"\"E\"", "\"P\" \"e\""}) {
     SCOPED_TRACE(script);
@@ -151,7 +151,6 @@ class PaperOutOnce : public MemoryPrinter {
 };
 
 TEST_F(AfterChart, ScreenPrintRetriesAfterAPrinterFault) {
-  ReportTrap report_trap(pc());
   r.trap = &report_trap;
   auto p = std::make_unique<PaperOutOnce>();
   printer = p.get();

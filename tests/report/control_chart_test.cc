@@ -82,7 +82,9 @@ TEST_F(ControlChart, TextbookSetLabelsOnBothDisplays) {
     EXPECT_EQ(Text(10, 57, 24), "01-03-1994 TO 05-16-1994");
     // The labels of the control lines keep their columns to themselves.
     for (int row = 1; row <= 25; ++row)
-      if (row != 13 && row != 14) EXPECT_EQ(Text(row, 56, 1), " ") << row;
+      if (row != 13 && row != 14) {
+        EXPECT_EQ(Text(row, 56, 1), " ") << row;
+      }
   }
 }
 
