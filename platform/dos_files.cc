@@ -236,6 +236,17 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   if (int err = fs_.Rename(a, b)) Fail(err, DosOp::kRename, a, from);
 }
 
+void DosFiles::Flush(int number) {
+  OpenFile& f = Find(number);
+  if (int err = fs_.Sync(f.handle)) Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+}
+
+void DosFiles::Replace(std::string_view from, std::string_view to) {
+  std::string a = HostPath(from);
+  std::string b = HostPath(to);
+  if (int err = fs_.Replace(a, b)) Fail(err, DosOp::kRename, a, from);
+}
+
 void DosFiles::Copy(std::string_view from, std::string_view to) {
   std::string bytes = ReadFile(from);
   WriteFile(to, bytes);

@@ -58,6 +58,11 @@ class DosFiles {
   void RemoveDir(std::string_view path);
   void Delete(std::string_view path);
   void Rename(std::string_view from, std::string_view to);
+  // Writes what open file `number` holds through to the disk.
+  void Flush(int number);
+  // Renames from to to in one step, replacing to when it exists (DOS's Rename never does):
+  // at no moment is there no file under the name to.
+  void Replace(std::string_view from, std::string_view to);
   void Copy(std::string_view from, std::string_view to);
   bool Exists(std::string_view path) const;
   // The package session's lock on a data directory: true when this session holds it (or

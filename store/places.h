@@ -42,7 +42,27 @@ enum class Place : int {
   kCountSamples = 405,
   kReadDeletedMarker = 406,
   kDeleteSampleFile = 407,
+  // Corrective action files and the purge (450-499)
+  kOpenCorrectiveFile = 450,
+  kReadCorrectiveRecord = 451,
+  kDeleteCorrectiveFile = 452,
+  kPurgeReadSample = 460,
+  kPurgeOpenNewSampleFile = 461,
+  kPurgeWriteNewSample = 462,
+  kPurgeOpenNewCorrectiveFile = 463,
+  kPurgeWriteNewCorrective = 464,
+  kPurgeFlushNewFile = 465,
+  kPurgeReplaceSampleFile = 466,
+  kPurgeReplaceCorrectiveFile = 467,
+  kPurgeRemoveLeftover = 468,
+  kPurgeClearBackups = 469,
+  kPurgeCountCorrective = 470,
   // Report preparation and batch (500-599)
+  // Control limits and report parameters (550-599)
+  kReadLimits = 550,
+  kWriteLimits = 551,
+  kReadReportParameters = 552,
+  kWriteReportParameters = 553,
   // Report program (600-699): start-up, menu, data table and printing (600-649)
   kReportStartManager = 600,
   kReportStartPackageMenu = 601,

@@ -10,6 +10,5 @@ Destination RunSamplesMenu(Pc&, ManagerState& s) {
   s.shared.handoff_code = handoff::kOrdinary;
   return Destination::kProductMenu;
 }
-void RunPurge(Pc&, ManagerState&) {}
 
 }  // namespace spc
