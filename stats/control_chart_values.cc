@@ -44,7 +44,8 @@ int16_t TextRow(int cell_height, double py) {
 }
 
 float SampleAxisEnd(int n) {
-  // int((n - 1) / 25) with the division of singles, so n = 0 gives 0 and not -1.
+  // No samples (the plotting program may be started with none) still gives an axis.
+  if (n < 1) return 25.0f;
   float blocks = std::floor(static_cast<float>(n - 1) / 25.0f);
   return 25.0f * (blocks + 1.0f);
 }

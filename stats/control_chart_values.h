@@ -44,7 +44,8 @@ int16_t RowCentre(int cell_height, int row);
 int16_t TextColumn(int cell_width, double px);
 int16_t TextRow(int cell_height, double py);
 
-// 25, 50, 75 or 100: the sample axis ends at the next multiple of 25 that holds n samples.
+// 25, 50, 75 or 100: the sample axis ends at the next multiple of 25 that holds n samples
+// (25 for none).
 float SampleAxisEnd(int n);
 // Where sample s and value v lie on a half of the chart (nearest pixel, halves to even).
 int16_t PointX(const ChartAxes& axes, float sample);

@@ -177,6 +177,23 @@ TEST_F(ChartPlotProgram, AFolderThatCannotBeMadeIsReportedAndTheReportsComeBack)
   EXPECT_EQ(m.starts().back().name, "IRX-REPA");
 }
 
+TEST_F(ChartPlotProgram, PlotsWithoutValidSamples) {
+  // Report menu option 6 starts the plotting program whatever the samples.
+  fixture_block.lcl_x = kNotSpecified;
+  fixture_block.retrieved_count = 2;
+  fixture_block.non_deleted_count = 0;
+  fixture_block.sample_flags[1] = "F";
+  fixture_block.sample_flags[2] = "S";
+  fixture_block.mean = 0;
+  fixture_block.average_moving_range = 0;
+  TestPc tp;
+  RecordingTrap trap;
+  ChartFiles files = PlotChart(tp.pc(), fixture_block, trap);
+  EXPECT_EQ(files.message, "INSUFFICIENT DATA");
+  EXPECT_EQ(files.pdf.compare(0, 5, "%PDF-"), 0);
+  EXPECT_TRUE(trap.asked.empty());
+}
+
 TEST_F(ChartPlotProgram, WithoutABlockGoesToThePackageMenu) {
   m.Keys("Enter");
   m.Run("CHARTPLT");

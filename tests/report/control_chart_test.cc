@@ -136,6 +136,41 @@ TEST_F(ControlChart, AxesTicksPointsAndDashedLinesAtTheirPixels) {
   }
 }
 
+TEST_F(ControlChart, SampleLabelsFollowTheSampleAxis) {
+  struct Case {
+    int n;
+    std::vector<const char*> labels;  // at columns 16, 22, 28, 34 and 40 on
+  };
+  const Case cases[] = {
+      {25, {"5", "10", "15", "20", "25"}},
+      {26, {"10", "20", "30", "40", "50"}},
+      {51, {"15", "30", "45", "60", "75"}},
+      {100, {"20", "40", "60", "80", "100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    std::vector<float> v;
+    for (int i = 0; i < c.n; ++i) v.push_back(kMortgageCosts[i % kMortgageCosts.size()]);
+    SetValues(std::string(c.n, 'T'), v);
+    DrawControlChart(pc(), r);
+    // px(XMAX j / 5) = 76 + 48 j: columns 16, 22, ..., 40 hold the first digit.
+    for (int j = 0; j < 5; ++j) {
+      const std::string label = c.labels[j];
+      for (int row : {13, 25}) {
+        EXPECT_EQ(Text(row, 15 + 6 * j, static_cast<int>(label.size()) + 2), " " + label + " ")
+            << row << " " << label;
+      }
+    }
+  }
+}
+
+TEST_F(ControlChart, NoSamplesStillDraws) {
+  SetValues("", {});
+  DrawControlChart(pc(), r);
+  EXPECT_EQ(Text(13, 50, 17), "INSUFFICIENT DATA");
+  EXPECT_EQ(Text(13, 16, 1), "5");
+}
+
 TEST_F(ControlChart, FirstValidSampleStartsTheLineAndHasNoRangePoint) {
   // Samples 1 and 2 skipped and deleted: the line starts at sample 3 (297); the range half's
   // first point is sample 4.
