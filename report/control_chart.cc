@@ -121,8 +121,8 @@ class ChartHalf {
   }
 
  private:
-  // The sample's two-letter code, one letter under the other, left of the point; only while
-  // the chart is wide enough apart (at most 25 samples) for the letters to be read.
+  // The sample's two-letter code, one letter under the other, left of the point; only with
+  // at most 25 samples, where the points stand far enough apart for the letters.
   void ShowCorrectiveLetters(double q, double p, const std::string& code) {
     if (n_ > 25 || code.size() < 2 || code == "  ") return;
     const int row = TextRow(ch_, p), col = TextColumn(cw_, q) - 1;
@@ -230,24 +230,25 @@ class Chart {
     h.ControlLine(cv.rbar, "MRB =" + PrintNumber(RoundForLabel(cv.rbar, r + 1)));
   }
 
-  // What the chart shows, right of the control-line labels (columns 42-55) and clear of them.
+  // What the chart shows, right of the control-line labels (columns 42-55) and clear of them;
+  // each line cut at the screen's edge.
   void DrawPanel() {
-    ChartCanvas& d = canvas_;
-    d.Text(2, kPanelCol, "PRODUCT:");
-    d.Text(3, kPanelCol, b_.product_name);
-    d.Text(4, kPanelCol, "ID : " + b_.product_id);
-    d.Text(5, kPanelCol, PrintUsing("STUDY NO. : ###", {static_cast<int>(b_.study_number)}));
-    d.Text(6, kPanelCol,
-           PrintUsing("CHARACTERISTIC  NO. ##", {static_cast<int>(b_.characteristic_number)}));
-    d.Text(7, kPanelCol, b_.characteristic_name);
-    d.Text(8, kPanelCol, "UNITS: " + b_.units);
-    d.Text(9, kPanelCol,
-           PrintUsing("SAMPLES ##### TO #####",
-                      {static_cast<int>(b_.range_from), static_cast<int>(b_.range_to)}));
-    d.Text(10, kPanelCol, PrintUsing("& TO &", {b_.range_start_date, b_.range_end_date}));
-    d.Text(14, kMessageCol,
-           r_.chart_limits.specified ? "** CONTROL LIMITS SPECIFIED **"
-                                     : "** CONTROL LIMITS CALCULATED **");
+    auto line = [&](int row, const std::string& text) {
+      canvas_.Text(row, kPanelCol, text.substr(0, kScreenCols - kPanelCol + 1));
+    };
+    line(2, "PRODUCT:");
+    line(3, b_.product_name);
+    line(4, "ID : " + b_.product_id);
+    line(5, PrintUsing("STUDY NO. : ###", {static_cast<int>(b_.study_number)}));
+    line(6, PrintUsing("CHARACTERISTIC  NO. ##", {static_cast<int>(b_.characteristic_number)}));
+    line(7, b_.characteristic_name);
+    line(8, "UNITS: " + b_.units);
+    line(9, PrintUsing("SAMPLES ##### TO #####",
+                       {static_cast<int>(b_.range_from), static_cast<int>(b_.range_to)}));
+    line(10, PrintUsing("& TO &", {b_.range_start_date, b_.range_end_date}));
+    canvas_.Text(14, kMessageCol,
+                 r_.chart_limits.specified ? "** CONTROL LIMITS SPECIFIED **"
+                                           : "** CONTROL LIMITS CALCULATED **");
   }
 
   void RunTests() {

@@ -164,6 +164,15 @@ TEST_F(ControlChart, SampleLabelsFollowTheSampleAxis) {
   }
 }
 
+TEST_F(ControlChart, PanelLinesStopAtTheScreenEdge) {
+  r.shared.range_start_date = "JANUARY 3, 1994";
+  r.shared.range_end_date = "MAY 16, 1994";
+  DrawControlChart(pc(), r);
+  EXPECT_EQ(Text(10, 57, 24), "JANUARY 3, 1994 TO MAY 1");
+  // Nothing ran on into the next row.
+  EXPECT_EQ(Text(11, 1, 8), "        ");
+}
+
 TEST_F(ControlChart, NoSamplesStillDraws) {
   SetValues("", {});
   DrawControlChart(pc(), r);
