@@ -41,6 +41,9 @@ class DosFiles {
   std::string Get(int number, int64_t record);
   // Writes record `record`, cut or zero-padded to the record length.
   void Put(int number, int64_t record, std::string_view bytes);
+  // Writes consecutive records from `first` in one write, all of them or none (the last one
+  // zero-padded to the record length).
+  void PutRecords(int number, int64_t first, std::string_view bytes);
   // Length of the open file in bytes.
   int64_t Lof(int number);
   int record_length(int number) const;

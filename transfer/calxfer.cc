@@ -219,10 +219,10 @@ bool TransferResults(Pc& pc, TransferState& s) {
   }
   const int64_t group = RoundHalfEven(static_cast<double>(records) / 3) + 1;
   const auto recs = EncodeTransferGroup(s.block);
-  Guard(s, Place::kTransferWriteTransfer, [&] {
-    for (int i = 0; i < transfer_record::kPerTransfer; ++i)
-      files.Put(kTransferFile, 3 * group - 2 + i, recs[i]);
-  });
+  // The group goes in one write, whole or not at all: a torn group would shift every later
+  // transfer for the calibration data base.
+  Guard(s, Place::kTransferWriteTransfer,
+        [&] { files.PutRecords(kTransferFile, 3 * group - 2, recs[0] + recs[1] + recs[2]); });
   files.Close(kTransferFile);
   files.Close(kGageFile);
   return true;
