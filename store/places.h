@@ -42,6 +42,25 @@ enum class Place : int {
   kCountSamples = 405,
   kReadDeletedMarker = 406,
   kDeleteSampleFile = 407,
+  // Sample data entry PK-ENT (420-439)
+  kEntryOpenCharacteristicFile = 420,
+  kEntryReadCharacteristic = 421,
+  kEntryOpenSampleFile = 422,
+  kEntryReadSample = 423,
+  kEntryWriteSample = 424,
+  kEntryCountSamples = 425,
+  kEntryOpenCorrectiveFile = 426,
+  kEntryReadCorrective = 427,
+  kEntryWriteCorrective = 428,
+  kEntryReadImportFile = 429,
+  kEntryHandBack = 430,
+  kEntryReadVolumeLabel = 431,
+  // dBASE/Lotus translation PK-BASE (440-449)
+  kTranslationMakeFolder = 440,
+  kTranslationWriteDbf = 441,
+  kTranslationWriteCsv = 442,
+  kTranslationHandBack = 443,
+  kTranslationReadVolumeLabel = 444,
   // Corrective action files and the purge (450-499)
   kOpenCorrectiveFile = 450,
   kReadCorrectiveRecord = 451,
@@ -58,6 +77,7 @@ enum class Place : int {
   kPurgeClearBackups = 469,
   kPurgeCountCorrective = 470,
   // Report preparation and batch (500-599)
+  kTestTranslationProgram = 500,
   // Control limits and report parameters (550-599)
   kReadLimits = 550,
   kWriteLimits = 551,
@@ -72,6 +92,13 @@ enum class Place : int {
   kReportReadSampleFlags = 611,
   kReportPrintDataTable = 620,
   kReportTestPlotDriver = 630,
+  // The chart, its printouts and the plotting program (650-699)
+  kChartPrintScreen = 660,
+  kChartFormFeed = 661,
+  kChartStartPlotter = 663,
+  kPlotMakeFolder = 680,
+  kPlotWriteChart = 681,
+  kPlotStartReport = 682,
   // Transfer program (800-899)
   kTransferMakeDir = 800,
   kTransferRemoveDir = 801,
