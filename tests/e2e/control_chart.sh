@@ -7,7 +7,7 @@ source "$(dirname "$0")/tmux_helpers.sh"
 e2e_init "$1"
 
 e2e_start 80 25 tmux-256color \
-  'P=$("$BIN/spc_report_block" .); "$BIN/IRX-REPA" --handoff "$P"; echo "EXITED-$?"'
+  '"$BIN/spc_report_block" . -- "$BIN/IRX-REPA"; echo "EXITED-$?"'
 e2e_wait_for "REPORT SELECTION"
 e2e_keys 2 Enter
 e2e_wait_for "INDIVIDUALS"
@@ -58,7 +58,7 @@ e2e_wait_for "EXITED-0"
 # The monochrome display: the same labels at the same cells, and the program stays in its
 # graphics mode for the menu.
 e2e_start 80 25 tmux-256color \
-  'P=$("$BIN/spc_report_block" . H); "$BIN/IRX-REPA" --handoff "$P"; echo "EXITED-$?"'
+  '"$BIN/spc_report_block" . H -- "$BIN/IRX-REPA"; echo "EXITED-$?"'
 e2e_wait_for "REPORT SELECTION"
 e2e_keys 2 Enter
 e2e_wait_for "INDIVIDUALS"
