@@ -190,11 +190,18 @@ void HostPrinter::OpenJob(const PrinterSettings& settings) {
 }
 
 void HostPrinter::Append(std::string_view bytes) {
+  // A line goes into the job whole or not at all: the retry after a fault sends it again.
+  const size_t before = written_;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(errno, "cannot write " + job_);
+      const int err = errno;
+      if (written_ != before && ::ftruncate(fd_, static_cast<off_t>(before)) == 0) {
+        ::lseek(fd_, static_cast<off_t>(before), SEEK_SET);
+        written_ = before;
+      }
+      Fail(err, "cannot write " + job_);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
     written_ += static_cast<size_t>(n);

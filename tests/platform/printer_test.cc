@@ -3,8 +3,10 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +205,36 @@ TEST_F(HostPrinterTest, UnwritableFolderIsADeviceFault) {
   } catch (const DosError& e) {
     EXPECT_EQ(e.code(), dos::kDeviceFault);
   }
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+// A disk that fills up in the middle of a line: the part written goes again, so that the F10
+// retry does not print the start of the line twice.
+TEST_F(HostPrinterTest, ALineCutShortByAFullDiskIsTakenBack) {
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/false);
+  p.Write("FIRST LINE\r\n");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 20;  // the job may grow by 8 bytes more
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int code = 0;
+  try {
+    p.Write("A LINE TOO LONG FOR THE DISK\r\n");
+  } catch (const DosError& e) {
+    code = e.code();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_NE(code, 0);
+  p.Write("A LINE TOO LONG FOR THE DISK\r\n");  // the retry
+  p.EndJob();
+  EXPECT_EQ(ReadHostFile(p.last_job()), "FIRST LINE\r\nA LINE TOO LONG FOR THE DISK\r\n");
 }
 
 }  // namespace
