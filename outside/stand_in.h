@@ -11,7 +11,6 @@ void PkEntMain(Pc& pc);
 void PkBaseMain(Pc& pc);
 void ZoneMultMain(Pc& pc);
 void PkStaMain(Pc& pc);
-void PkCapMain(Pc& pc);
 void ChartPltMain(Pc& pc);
 // Until the report program is built it hands straight back to the samples menu.
 void IrxRepaMain(Pc& pc);

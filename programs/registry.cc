@@ -3,6 +3,7 @@
 #include <array>
 
 #include "outside/gage_study.h"
+#include "outside/pk_cap.h"
 #include "outside/stand_in.h"
 #include "programs/programs.h"
 

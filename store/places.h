@@ -44,6 +44,10 @@ enum class Place : int {
   kDeleteSampleFile = 407,
   // Report preparation and batch (500-599)
   // Report program (600-699)
+  // Capability program PK-CAP (700-749)
+  kCapPrint = 700,
+  kCapPrintScreen = 701,
+  kCapStartProgram = 702,
   // Transfer program (800-899)
   kTransferMakeDir = 800,
   kTransferRemoveDir = 801,
