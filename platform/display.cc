@@ -20,6 +20,8 @@ void TextDisplay::Print(std::string_view bytes) {
   const uint8_t attr = attribute();
   for (char c : bytes) {
     p.at(p.cursor_row, p.cursor_col) = Cell{static_cast<uint8_t>(c), attr};
+    if (graphics_.graphics())
+      graphics_.DrawChar(p.cursor_row, p.cursor_col, static_cast<uint8_t>(c));
     if (p.cursor_col < kScreenCols) {
       ++p.cursor_col;
     } else if (p.cursor_row < kScreenRows) {
@@ -38,6 +40,7 @@ void TextDisplay::NewLine() {
   } else {
     std::copy(p.cells.begin() + kScreenCols, p.cells.end(), p.cells.begin());
     std::fill(p.cells.end() - kScreenCols, p.cells.end(), Cell{' ', attribute()});
+    if (graphics_.graphics()) graphics_.ScrollUp();
   }
   ++generation_;
 }
@@ -45,6 +48,7 @@ void TextDisplay::NewLine() {
 void TextDisplay::Cls() {
   Page& p = pages_[active_];
   p.cells.fill(Cell{' ', attribute()});
+  if (graphics_.graphics()) graphics_.Clear();
   p.cursor_row = 1;
   p.cursor_col = 1;
   ++generation_;
@@ -66,12 +70,14 @@ std::string TextDisplay::TextAt(int row, int col, int len) const {
   for (int i = 0; i < len; ++i) {
     int c = col + i;
     if (row < 1 || row > kScreenRows || c < 1 || c > kScreenCols) break;
-    out += static_cast<char>(p.at(row, c).ch);
+    out += static_cast<char>(graphics_.graphics() ? graphics_.CellText(row, c).value_or(' ')
+                                                  : p.at(row, c).ch);
   }
   return out;
 }
 
 std::string TextDisplay::Dump() const {
+  if (graphics_.graphics()) return graphics_.DumpText();
   std::string out;
   const Page& p = pages_[visible_];
   for (int r = 1; r <= kScreenRows; ++r) {

@@ -1,4 +1,6 @@
-// The text display adapter: four pages of 80 x 25 cells, each a CP437 byte and an attribute.
+// The text display adapter: four pages of 80 x 25 cells, each a CP437 byte and an attribute,
+// and its graphics modes. While a graphics mode is on, printed text is also drawn into the
+// framebuffer, and the screen's text is that of the graphics cells.
 #pragma once
 
 #include <array>
@@ -6,11 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics.h"
+
 namespace spc {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
 inline constexpr int kTextPages = 4;
+static_assert(kScreenRows == kCellRows && kScreenCols == kCellCols);
 
 struct Cell {
   uint8_t ch = ' ';
@@ -41,7 +46,8 @@ class TextDisplay {
   }
   // Ends the line: the cursor goes to column 1 of the next row, scrolling at the bottom.
   void NewLine();
-  // Clears the active page in the current colours and homes its cursor.
+  // Clears the active page in the current colours and homes its cursor; in a graphics mode
+  // the framebuffer too.
   void Cls();
 
   void Color(int fg, int bg) {
@@ -82,16 +88,23 @@ class TextDisplay {
   const Page& visible() const { return pages_[visible_]; }
   const Page& active() const { return pages_[active_]; }
 
-  // The bytes of the active page from (row, col), len cells long.
+  // The bytes of the active page from (row, col), len cells long; in a graphics mode those
+  // of the graphics cells (a blank where a cell holds no text).
   std::string TextAt(int row, int col, int len) const;
-  // The visible page as 25 lines of UTF-8, CP437 shown as its Unicode look-alikes.
+  // The visible page as 25 lines of UTF-8, CP437 shown as its Unicode look-alikes; in a
+  // graphics mode the text cells of the graphics screen.
   std::string Dump() const;
 
-  // Rises on every change, so a front end can tell whether to draw.
-  uint64_t generation() const { return generation_; }
+  // The graphics modes of the adapter.
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+
+  // Rises on every change, graphics included, so a front end can tell whether to draw.
+  uint64_t generation() const { return generation_ + graphics_.generation(); }
 
  private:
   std::array<Page, kTextPages> pages_{};
+  Graphics graphics_;
   int active_ = 0;
   int visible_ = 0;
   int fg_ = 7;

@@ -42,7 +42,7 @@ class Pc {
   TextDisplay& display() { return display_; }
   DosFiles& files() { return files_; }
   // The graphics modes; text printed while one is on is drawn into its framebuffer.
-  Graphics& graphics() { return graphics_; }
+  Graphics& graphics() { return display_.graphics(); }
   // The line printer; a MemoryPrinter unless the runner or a test sets another.
   Printer& printer() { return *printer_; }
   void SetPrinter(std::unique_ptr<Printer> printer) { printer_ = std::move(printer); }
@@ -81,7 +81,6 @@ class Pc {
 
  private:
   TextDisplay display_;
-  Graphics graphics_;
   std::unique_ptr<Printer> printer_ = std::make_unique<MemoryPrinter>();
   FrontEnd& front_end_;
   DosFiles& files_;

@@ -1,0 +1,245 @@
+#include "platform/console_font.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/cp437.h"
+
+namespace spc {
+namespace {
+
+constexpr uint8_t kPsf1Magic[2] = {0x36, 0x04};
+constexpr uint8_t kPsf1Mode512 = 0x01;
+constexpr uint8_t kPsf1ModeHasTable = 0x02;
+constexpr uint16_t kPsf1Separator = 0xFFFF;
+constexpr uint16_t kPsf1StartSequence = 0xFFFE;
+
+constexpr uint8_t kPsf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr uint32_t kPsf2HasTable = 0x01;
+constexpr size_t kPsf2HeaderSize = 32;
+constexpr uint8_t kPsf2Separator = 0xFF;
+constexpr uint8_t kPsf2StartSequence = 0xFE;
+
+uint32_t Le32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+
+// Decodes one UTF-8 character at b[i]; advances i. Nothing for a broken sequence.
+std::optional<char32_t> NextUtf8(std::string_view b, size_t& i) {
+  const auto lead = static_cast<uint8_t>(b[i]);
+  int len = lead < 0x80         ? 1
+            : (lead >> 5) == 6  ? 2
+            : (lead >> 4) == 14 ? 3
+            : (lead >> 3) == 30 ? 4
+                                : 0;
+  if (len == 0 || i + len > b.size()) {
+    ++i;
+    return std::nullopt;
+  }
+  char32_t ch = len == 1 ? lead : lead & (0x7F >> len);
+  for (int k = 1; k < len; ++k) ch = ch << 6 | (static_cast<uint8_t>(b[i + k]) & 0x3F);
+  i += len;
+  return ch;
+}
+
+// The characters that CP437 bytes stand for where a font may have only a look-alike.
+std::optional<char32_t> Cp437Alternative(uint8_t byte) {
+  switch (byte) {
+    case 16:
+      return U'\u25B6';  // black right-pointing triangle
+    case 17:
+      return U'\u25C0';
+    case 255:
+      return U' ';  // no-break space
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<ConsoleFont> ConsoleFont::Parse(std::string_view b, std::string& error) {
+  ConsoleFont f;
+  size_t table = 0;
+  bool has_table = false;
+  bool psf1 = false;
+  if (b.size() >= 4 && static_cast<uint8_t>(b[0]) == kPsf1Magic[0] &&
+      static_cast<uint8_t>(b[1]) == kPsf1Magic[1]) {
+    psf1 = true;
+    const auto mode = static_cast<uint8_t>(b[2]);
+    f.width_ = 8;
+    f.height_ = static_cast<uint8_t>(b[3]);
+    f.count_ = mode & kPsf1Mode512 ? 512 : 256;
+    f.row_bytes_ = 1;
+    has_table = mode & kPsf1ModeHasTable;
+    const size_t size = static_cast<size_t>(f.count_) * f.height_;
+    if (b.size() < 4 + size) {
+      error = "the font file is cut short";
+      return std::nullopt;
+    }
+    f.glyphs_.assign(b.begin() + 4, b.begin() + 4 + size);
+    table = 4 + size;
+  } else if (b.size() >= kPsf2HeaderSize && static_cast<uint8_t>(b[0]) == kPsf2Magic[0] &&
+             static_cast<uint8_t>(b[1]) == kPsf2Magic[1] &&
+             static_cast<uint8_t>(b[2]) == kPsf2Magic[2] &&
+             static_cast<uint8_t>(b[3]) == kPsf2Magic[3]) {
+    const uint32_t header = Le32(b, 8), flags = Le32(b, 12), count = Le32(b, 16),
+                   glyph_bytes = Le32(b, 20), height = Le32(b, 24), width = Le32(b, 28);
+    if (width == 0 || height == 0 || count == 0 || width > 64 || height > 64 || count > 65536 ||
+        glyph_bytes != (width + 7) / 8 * height) {
+      error = "the font header is not sound";
+      return std::nullopt;
+    }
+    f.width_ = static_cast<int>(width);
+    f.height_ = static_cast<int>(height);
+    f.count_ = static_cast<int>(count);
+    f.row_bytes_ = static_cast<int>((width + 7) / 8);
+    has_table = flags & kPsf2HasTable;
+    const size_t size = static_cast<size_t>(count) * glyph_bytes;
+    if (header < kPsf2HeaderSize || b.size() < header || b.size() - header < size) {
+      error = "the font file is cut short";
+      return std::nullopt;
+    }
+    f.glyphs_.assign(b.begin() + header, b.begin() + header + size);
+    table = header + size;
+  } else {
+    error = "not a PSF console font";
+    return std::nullopt;
+  }
+  if (!has_table) {
+    // Without a table the glyphs stand in their own positions.
+    for (int g = 0; g < f.count_; ++g) f.unicode_.emplace(static_cast<char32_t>(g), g);
+    return f;
+  }
+  // Per glyph: its characters, then optionally sequences of combining characters, then the
+  // separator. Only single characters map to a glyph; sequences are passed over.
+  size_t i = table;
+  for (int g = 0; g < f.count_ && i < b.size(); ++g) {
+    bool in_sequence = false;
+    if (psf1) {
+      for (; i + 1 < b.size(); i += 2) {
+        const uint16_t u =
+            static_cast<uint16_t>(static_cast<uint8_t>(b[i]) | static_cast<uint8_t>(b[i + 1]) << 8);
+        if (u == kPsf1Separator) {
+          i += 2;
+          break;
+        }
+        if (u == kPsf1StartSequence) in_sequence = true;
+        if (!in_sequence) f.unicode_.emplace(u, g);
+      }
+    } else {
+      while (i < b.size()) {
+        const auto byte = static_cast<uint8_t>(b[i]);
+        if (byte == kPsf2Separator) {
+          ++i;
+          break;
+        }
+        if (byte == kPsf2StartSequence) {
+          in_sequence = true;
+          ++i;
+          continue;
+        }
+        std::optional<char32_t> ch = NextUtf8(b, i);
+        if (ch && !in_sequence) f.unicode_.emplace(*ch, g);
+      }
+    }
+  }
+  return f;
+}
+
+std::optional<ConsoleFont> ConsoleFont::Load(const std::string& path, std::string& error) {
+  gzFile file = gzopen(path.c_str(), "rb");  // reads plain files as they are
+  if (file == nullptr) {
+    error = "cannot open " + path;
+    return std::nullopt;
+  }
+  std::string bytes;
+  std::array<char, 16384> buf;
+  int n = 0;
+  while ((n = gzread(file, buf.data(), static_cast<unsigned>(buf.size()))) > 0) {
+    bytes.append(buf.data(), static_cast<size_t>(n));
+  }
+  const bool failed = n < 0;
+  gzclose(file);
+  if (failed) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::optional<ConsoleFont> font = Parse(bytes, error);
+  if (!font) error = path + ": " + error;
+  return font;
+}
+
+std::optional<int> ConsoleFont::GlyphOf(char32_t ch) const {
+  auto it = unicode_.find(ch);
+  if (it == unicode_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool ConsoleFont::Pixel(int glyph, int x, int y) const {
+  if (glyph < 0 || glyph >= count_ || x < 0 || x >= width_ || y < 0 || y >= height_) return false;
+  const size_t at = (static_cast<size_t>(glyph) * height_ + y) * row_bytes_ + x / 8;
+  return glyphs_[at] & (0x80 >> (x % 8));
+}
+
+Cp437Glyphs BuildCp437Glyphs(const std::vector<ConsoleFont>& fonts, int height) {
+  Cp437Glyphs out;
+  out.height = height;
+  out.rows.assign(static_cast<size_t>(256) * height, 0);
+  for (int byte = 1; byte < 256; ++byte) {
+    const auto b = static_cast<uint8_t>(byte);
+    const char32_t wanted[2] = {Cp437ToUnicode(b), Cp437Alternative(b).value_or(0)};
+    for (const ConsoleFont& font : fonts) {
+      if (font.height() != height || font.width() > 8) continue;
+      std::optional<int> glyph;
+      for (char32_t u : wanted) {
+        if (u != 0 && !glyph) glyph = font.GlyphOf(u);
+      }
+      if (!glyph) continue;
+      for (int r = 0; r < height; ++r) {
+        uint8_t bits = 0;
+        for (int x = 0; x < font.width(); ++x) {
+          if (font.Pixel(*glyph, x, r)) bits |= static_cast<uint8_t>(0x80 >> x);
+        }
+        out.rows[static_cast<size_t>(byte) * height + r] = bits;
+      }
+      break;
+    }
+  }
+  return out;
+}
+
+const Cp437Glyphs& Cp437GlyphsFor(int height) {
+  // The VGA fonts are the PC's own look; the others fill the characters they lack.
+  static const std::map<int, std::vector<const char*>> kFontFiles = {
+      {8, {"Uni2-VGA8", "FullGreek-VGA8", "Lat15-VGA8"}},
+      {14, {"Uni2-VGA14", "Uni2-Fixed14", "FullGreek-VGA14"}},
+  };
+  static std::mutex mutex;
+  static std::map<int, std::unique_ptr<Cp437Glyphs>> loaded;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<Cp437Glyphs>& slot = loaded[height];
+  if (!slot) {
+    std::vector<ConsoleFont> fonts;
+    auto files = kFontFiles.find(height);
+    if (files != kFontFiles.end()) {
+      for (const char* name : files->second) {
+        std::string error;
+        std::optional<ConsoleFont> font =
+            ConsoleFont::Load(std::string(kConsoleFontDir) + "/" + name + ".psf.gz", error);
+        if (font) fonts.push_back(std::move(*font));
+      }
+    }
+    slot = std::make_unique<Cp437Glyphs>(BuildCp437Glyphs(fonts, height));
+  }
+  return *slot;
+}
+
+}  // namespace spc
