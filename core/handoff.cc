@@ -7,6 +7,8 @@
 #include "store/product_store.h"
 #include "store/sample_file.h"
 #include "store/shared_block.h"
+#include "stats/report_data.h"
+#include "studies/sample_selection.h"
 
 namespace spc {
 namespace {
@@ -112,6 +114,37 @@ bool AdvanceToReportsChecks(ManagerState& s) {
     return true;
   }
   return false;
+}
+
+void AdvanceToReports(Pc& pc, ManagerState& s) {
+  if (!AdvanceToReportsChecks(s)) return;
+  // The list is drawn over the product menu, which must be drawn anew afterwards.
+  if (s.shared.characteristic_count > 1) s.page_drawn[0] = false;
+  if (!ChooseCharacteristic(pc, s, 13)) return;
+  StartReportProgram(pc, s);
+}
+
+void StartReportProgram(Pc& pc, ManagerState& s) {
+  OpenCharacteristicFile(pc, s);
+  ReadCharacteristic(pc, s);
+  const bool prepared = PrepareReportData(pc, s);
+  if (s.shared.handoff_code == handoff::kTranslation) return;
+  if (!prepared) {
+    // The two-sample message has been shown; no state message follows it.
+    s.message_code = 0;
+    return;
+  }
+  LaunchReportProgram(pc, s);
+}
+
+void StartTranslation(Pc& pc, ManagerState& s) {
+  s.shared.handoff_code = handoff::kTranslation;
+  StartReportProgram(pc, s);
+  ClearScreen(pc, s);
+  Guarded(*s.trap, PlaceNumber(Place::kTestTranslationProgram), [&] {
+    if (!pc.ProgramExists("PK-BASE")) throw DosError(dos::kFileNotFound, "PK-BASE.EXE");
+  });
+  StartWithSharedBlock(pc, s, "PK-BASE");
 }
 
 void LaunchReportProgram(Pc& pc, ManagerState& s) {

@@ -30,6 +30,18 @@ void StartDataEntry(Pc& pc, ManagerState& s);
 // Product menu option 6, its checks: message code 4 for a deleted study, 1 without a product,
 // 2 without a study. True when reporting may go on.
 bool AdvanceToReportsChecks(ManagerState& s);
+// Product menu option 6 whole: the checks, the characteristic list under the menu (its F2
+// leaves the menu as it was) and StartReportProgram. The product menu is drawn anew
+// afterwards when the list was shown.
+void AdvanceToReports(Pc& pc, ManagerState& s);
+// The current characteristic's record, the report data prepared and, unless the two-sample
+// rule refused the report (message code cleared again) or the hand-off code is 3 (the
+// translation's use), LaunchReportProgram.
+void StartReportProgram(Pc& pc, ManagerState& s);
+// Samples menu option 7: hand-off code 3, the report data prepared (a study without samples
+// goes on silently), the presence test of "PK-BASE.EXE" (a missing program ends in the
+// system-error message at its place) and PK-BASE started with the shared block.
+void StartTranslation(Pc& pc, ManagerState& s);
 // The last steps of a report from the menus: the product record read again so that its
 // report settings travel, the corrective action codes display appended to the display
 // flags, "LOADING REPORT MODULE" and IRX-REPA started.

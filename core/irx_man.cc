@@ -42,8 +42,17 @@ Destination Step(Pc& pc, ManagerState& s, Destination where) {
     case Destination::kExitConfirmation:
       return RunExitConfirmation(pc, s);
     case Destination::kSamplesMenu:
-    case Destination::kReporting:
       return RunSamplesMenu(pc, s);
+    case Destination::kReporting:
+      // Back at the samples menu when the two-sample rule refused the report.
+      StartReportProgram(pc, s);
+      return Destination::kSamplesMenu;
+    case Destination::kDataEntry:
+      StartDataEntry(pc, s);
+      return Destination::kSamplesMenu;
+    case Destination::kTranslation:
+      StartTranslation(pc, s);
+      return Destination::kSamplesMenu;
     case Destination::kNextCharacteristic:
       return RunNextCharacteristic(pc, s);
     case Destination::kBatch:

@@ -55,8 +55,7 @@ std::optional<Destination> RunOption(Pc& pc, ManagerState& s, int option) {
       AdvanceToDataEntry(pc, s);
       break;
     case 6:
-      // Choosing the characteristic and preparing the report data follow the checks.
-      AdvanceToReportsChecks(s);
+      AdvanceToReports(pc, s);
       break;
     case 7:
       s.shared.handoff_code = handoff::kBatch;

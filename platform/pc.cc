@@ -45,4 +45,13 @@ std::string HostDate() {
   return buf;
 }
 
+std::string HostTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
+  return buf;
+}
+
 }  // namespace spc

@@ -16,6 +16,9 @@
 
 namespace spc {
 
+// The host clock's time of day as hh:mm.
+std::string HostTime();
+
 // Non-local exits of a program. They unwind to the runner, which ends the process or starts
 // the next program.
 struct ProgramEnd {
@@ -73,6 +76,12 @@ class Pc {
 
   // The system date as mm-dd-yyyy.
   std::string Date() const { return date_(); }
+  // The system time as hh:mm; the host clock unless a source is set (tests).
+  std::string Time() const { return time_ ? time_() : HostTime(); }
+  void SetTimeSource(DateSource time) { time_ = std::move(time); }
+  // Whether a program of the package is installed beside this one (a presence test of its
+  // program file, without starting it).
+  bool ProgramExists(const std::string& name) { return host_.ProgramExists(name); }
 
   // BIOS state without meaning here: the keyboard status byte at 0000:0417h and the
   // function-key labels. Kept as calls so that start-up reads step by step.
@@ -86,6 +95,7 @@ class Pc {
   DosFiles& files_;
   ProgramHost& host_;
   DateSource date_;
+  DateSource time_;
   std::optional<std::string> handoff_;
   std::vector<std::string> args_;
 };

@@ -24,6 +24,8 @@ enum class Destination {
   kReporting,           // the report path below the samples menu
   kNextCharacteristic,  // hand-off code 22: the next characteristic to the report program
   kBatch,               // hand-off code 200: batch reporting goes on
+  kDataEntry,           // samples menu option 1: PK-ENT
+  kTranslation,         // samples menu option 7: PK-BASE with the retrieved samples
 };
 
 // DisplayAttributes lives in ui/screen_context.h, where the screen pieces see it.
@@ -73,6 +75,11 @@ struct ManagerState {
   std::string current_equation;     // 20
   bool template_mode = false;       // the product form holds a new product made from the current
   std::array<std::string, 7> product_form{};  // fields 1..6 at [0..5]; [6] is only cleared
+
+  // Samples level and report data
+  int sample_count = 0;                     // NS of the current study, as last counted
+  int selection_mode = 1;                   // sample selection: 1 numbers, 2 dates, 0 leave
+  std::array<std::string, 2> range_texts{};  // the two fields of the sample selection screen
 };
 
 // The plain values the shared screen pieces of ui/ take, from the program state.

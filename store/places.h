@@ -42,7 +42,25 @@ enum class Place : int {
   kCountSamples = 405,
   kReadDeletedMarker = 406,
   kDeleteSampleFile = 407,
+  // Sample data entry PK-ENT (420-439)
+  kEntryOpenCharacteristicFile = 420,
+  kEntryReadCharacteristic = 421,
+  kEntryOpenSampleFile = 422,
+  kEntryReadSample = 423,
+  kEntryWriteSample = 424,
+  kEntryCountSamples = 425,
+  kEntryOpenCorrectiveFile = 426,
+  kEntryReadCorrective = 427,
+  kEntryWriteCorrective = 428,
+  kEntryReadImportFile = 429,
+  kEntryHandBack = 430,
+  // dBASE/Lotus translation PK-BASE (440-449)
+  kTranslationMakeFolder = 440,
+  kTranslationWriteDbf = 441,
+  kTranslationWriteCsv = 442,
+  kTranslationHandBack = 443,
   // Report preparation and batch (500-599)
+  kTestTranslationProgram = 500,
   // Report program (600-699)
   // Capability program PK-CAP (700-749)
   kCapPrint = 700,

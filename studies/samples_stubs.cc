@@ -6,10 +6,6 @@
 
 namespace spc {
 
-Destination RunSamplesMenu(Pc&, ManagerState& s) {
-  s.shared.handoff_code = handoff::kOrdinary;
-  return Destination::kProductMenu;
-}
 void RunPurge(Pc&, ManagerState&) {}
 
 }  // namespace spc

@@ -80,8 +80,7 @@ Destination RunStudyMenu(Pc& pc, ManagerState& s) {
         s.shared.handoff_code = 0;
         return Destination::kDispatcher;
       }
-      // The samples level is not there yet: PgDn shows the study menu again.
-      if (code == key::kPgDn) return Destination::kStudyMenu;
+      if (code == key::kPgDn) return Destination::kSamplesMenu;
       if (code == key::kF10) return Destination::kExitConfirmation;
       if (code == 0 && option.size() == 1) break;
     }

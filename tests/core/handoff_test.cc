@@ -73,12 +73,23 @@ TEST_F(HandOff, ZoneRoundTripComesBackToTheProductMenu) {
   EXPECT_EQ(Text(3, 49, 15), "PRODUCT: WIDGET");
 }
 
-TEST_F(HandOff, CodesOfLaterPathsComeToTheProductMenuForNow) {
-  for (int16_t code : {1, 2, 3, 22, 200, 201, 210, 7}) {
-    m.StopAt("ZONEMULT");
-    Start("\"9\" Enter", EncodeSharedBlock(HandBack(code)));
-    EXPECT_EQ(m.starts().back().name, "ZONEMULT") << code;
-    EXPECT_EQ(LastBlock().handoff_code, handoff::kZone) << code;
+TEST_F(HandOff, CodesWithoutAPathOfTheirOwnComeToTheProductMenu) {
+  for (int16_t code : {201, 210, 7}) {
+    Start("", EncodeSharedBlock(HandBack(code)));
+    EXPECT_EQ(Text(1, 15, 12), "PRODUCT MENU") << code;
+    EXPECT_TRUE(m.starts().empty()) << code;
+  }
+}
+
+TEST_F(HandOff, SamplesCodesOpenTheSamplesMenu) {
+  for (int16_t code : {1, 2, 3}) {
+    SharedBlock b = HandBack(code);
+    b.characteristic_number = 1;
+    b.characteristic_name = "DIAMETER";
+    Start("", EncodeSharedBlock(b));
+    EXPECT_EQ(Text(1, 15, 12), "SAMPLES MENU") << code;
+    EXPECT_EQ(Text(3, 49, 15), "PRODUCT: WIDGET") << code;
+    EXPECT_EQ(Text(8, 49, 22), "CHAR. MEAS. : DIAMETER") << code;
   }
 }
 

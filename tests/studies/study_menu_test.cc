@@ -55,7 +55,7 @@ TEST_F(StudyMenu, KeysLeadToTheirLevels) {
   const Case cases[] = {
       {"F2", Destination::kDispatcher},
       {"F10", Destination::kExitConfirmation},
-      {"PgDn", Destination::kStudyMenu},  // until the samples level is there
+      {"PgDn", Destination::kSamplesMenu},
       {"Enter Esc F1 \"0\" Enter \"9\" Enter F2", Destination::kDispatcher},  // nothing happens
   };
   for (const Case& c : cases) {
