@@ -66,6 +66,11 @@ enum class Place : int {
   kCapPrint = 700,
   kCapPrintScreen = 701,
   kCapStartProgram = 702,
+  // Batch printing of the report program (also 700-749)
+  kReportBatchPrintScreen = 710,
+  kReportBatchEmptyLines = 711,
+  kReportStartCapability = 712,
+  kReportBatchStartManager = 713,
   // Transfer program (800-899)
   kTransferMakeDir = 800,
   kTransferRemoveDir = 801,
