@@ -27,6 +27,14 @@ std::optional<Key> HeadlessFrontEnd::PollKey() {
   return k;
 }
 
+std::optional<Key> HeadlessFrontEnd::PeekKey() {
+  if (keys_.empty()) {
+    if (++idle_polls_ > kIdlePollLimit) Exhausted();
+    return std::nullopt;
+  }
+  return keys_.front();
+}
+
 Key HeadlessFrontEnd::WaitKey() {
   if (keys_.empty()) Exhausted();
   idle_polls_ = 0;
