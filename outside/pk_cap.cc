@@ -189,7 +189,7 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data, 
   const CellSetup setup = ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
   std::optional<Histogram> h = MakeHistogram(data.readings, b.histogram_cells, setup,
                                              static_cast<float>(std::pow(10.0, -r)));
-  const int x1 = c.X(10), x2 = c.X(72), yt = c.Y(4), yb = c.Y(20);
+  const int x1 = c.X(10), x2 = c.X(72), yt = c.Y(5), yb = c.Y(20);
   c.g.Line(x1, yt - c.ch, x1, yb);
   c.g.Line(x1, yb, x2 + c.cw, yb);
   if (!h) {
@@ -202,10 +202,8 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data, 
   for (int j = 0; j < k; ++j) {
     const int n = h->counts[static_cast<size_t>(j)];
     const int y = yb - (yb - yt) * n / top;
-    if (n > 0) {
-      c.g.Box(bar_x(j), y, bar_x(j + 1), yb);
-      c.g.FillBox(bar_x(j) + 2, y + 2, bar_x(j + 1) - 2, yb - 1);
-    }
+    // Hollow bars, so that a specification line through one stays visible.
+    if (n > 0) c.g.Box(bar_x(j), y, bar_x(j + 1), yb);
     c.TextAround(c.Row(y) - 1, (bar_x(j) + bar_x(j + 1)) / 2, NumText(n));
   }
   // Count scale and the boundaries, each label only where it does not run into the last.
@@ -263,10 +261,10 @@ void DrawNormalPlot(Canvas& c, const SharedBlock& b, const CapabilityData& data)
   }
   if (p.sorted.empty()) return;
   double lo = p.sorted.front(), hi = p.sorted.back();
-  if (!(hi > lo)) {
-    lo -= 1;
-    hi += 1;
-  }
+  // A margin of a twentieth each side keeps the extreme points off the axis.
+  const double margin = hi > lo ? (hi - lo) / 20 : 1;
+  lo -= margin;
+  hi += margin;
   const auto px = [&](double v) {
     return x1 + static_cast<int>(std::lround((x2 - x1) * (v - lo) / (hi - lo)));
   };
