@@ -3,6 +3,7 @@
 #include <string>
 
 #include "basic/leading_number.h"
+#include "basic/rounding.h"
 #include "core/handoff.h"
 #include "core/volumes.h"
 #include "products/products.h"
@@ -126,7 +127,7 @@ Destination RunProductMenu(Pc& pc, ManagerState& s) {
         }
         continue;
       }
-      if (auto leave = RunOption(pc, s, static_cast<int>(LeadingNumber(text)))) return *leave;
+      if (auto leave = RunOption(pc, s, SaturatingInt(LeadingNumber(text)))) return *leave;
       if (s.message_code > 0) ShowStateMessage(pc, ScreenOf(s), s.message_code);
       if (s.exit_flag == 1) return Destination::kExitConfirmation;
       return Destination::kDispatcher;

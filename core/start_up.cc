@@ -21,6 +21,21 @@ constexpr float kChartFactors[5][4] = {
     {0.483f, 2.534f, 5.078f, 2.004f},
 };
 
+// Another package session works on this data set: two writers would lose each other's
+// products and studies, so this one leaves before it touches a file.
+[[noreturn]] void RefuseSecondSession(Pc& pc, ManagerState& s) {
+  TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
+  d.Color(s.attrs.normal_fg, s.attrs.normal_bg);
+  d.Cls();
+  d.PrintAt(11, 10, "THE DATA IN " + s.shared.data_root + " IS IN USE BY ANOTHER SESSION.");
+  d.PrintAt(12, 10, "END THE OTHER SESSION FIRST, THEN START AGAIN.");
+  d.PrintAt(14, 10, "PRESS ANY KEY TO EXIT.");
+  pc.WaitKey();
+  pc.EndProgram(1);
+}
+
 }  // namespace
 
 void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& table) {
@@ -55,6 +70,7 @@ void StartUp(Pc& pc, ManagerState& s) {
   FillChartConstants(s.shared.handoff_code, s.shared.chart_constants);
   Guarded(*s.trap, PlaceNumber(Place::kMakeFamilyDir),
           [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
+  if (!pc.files().LockSessionDir(FamilyDirName(s.shared))) RefuseSecondSession(pc, s);
   Guarded(*s.trap, PlaceNumber(Place::kMakeVolumeDir),
           [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
   pc.files().CloseAll();

@@ -145,8 +145,20 @@ void DosFiles::Put(int number, int64_t record, std::string_view bytes) {
   if (record < 1) throw DosError(63, "bad record number");
   std::string rec(bytes.substr(0, f.record_length));
   rec.resize(f.record_length, '\0');
-  if (int err = fs_.WriteAt(f.handle, (record - 1) * f.record_length, rec))
+  const int64_t offset = (record - 1) * f.record_length;
+  // A record is written whole or not at all: what a failed write left is undone before the
+  // failure is reported, so that no half record remains (a full disk cuts writes short).
+  int64_t old_size = 0;
+  if (fs_.Size(f.handle, old_size) != 0) old_size = -1;
+  std::string old;
+  if (old_size > offset) fs_.ReadAt(f.handle, offset, rec.size(), old);
+  if (int err = fs_.WriteAt(f.handle, offset, rec)) {
+    if (!old.empty()) fs_.WriteAt(f.handle, offset, old);
+    int64_t now = 0;
+    if (old_size >= 0 && fs_.Size(f.handle, now) == 0 && now > old_size)
+      fs_.Truncate(f.handle, old_size);
     Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+  }
 }
 
 int64_t DosFiles::Lof(int number) {
@@ -231,6 +243,10 @@ void DosFiles::Copy(std::string_view from, std::string_view to) {
 
 bool DosFiles::Exists(std::string_view path) const {
   return fs_.Exists(HostPath(path));
+}
+
+bool DosFiles::LockSessionDir(std::string_view path) {
+  return fs_.LockSessionDir(HostPath(path)) != EWOULDBLOCK;
 }
 
 }  // namespace spc

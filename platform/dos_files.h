@@ -60,6 +60,9 @@ class DosFiles {
   void Rename(std::string_view from, std::string_view to);
   void Copy(std::string_view from, std::string_view to);
   bool Exists(std::string_view path) const;
+  // The package session's lock on a data directory: true when this session holds it (or
+  // the directory cannot be locked at all), false when another session holds it.
+  bool LockSessionDir(std::string_view path);
 
   HostFs& host() { return fs_; }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/session_lock.h"
+
 namespace spc {
 
 namespace {
@@ -118,11 +120,19 @@ bool PosixFs::Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+int PosixFs::LockSessionDir(const std::string& path) {
+  return spc::LockSessionDir(path);
+}
+
 void FaultyFs::Fail(Op op, const std::string& path_part, int err, int times, int pass) {
   faults_.push_back(Fault{op, path_part, err, times, pass});
 }
 
-int FaultyFs::Check(Op op, const std::string& path) {
+void FaultyFs::FailPartWay(const std::string& path_part, int err, size_t written, int pass) {
+  faults_.push_back(Fault{Op::kWrite, path_part, err, 1, pass, 0, written});
+}
+
+int FaultyFs::Check(Op op, const std::string& path, size_t* written) {
   for (Fault& f : faults_) {
     if (f.times == 0) continue;
     if (f.op != Op::kAny && f.op != op) continue;
@@ -133,13 +143,27 @@ int FaultyFs::Check(Op op, const std::string& path) {
     }
     if (f.times > 0) --f.times;
     ++f.hits;
+    if (written) *written = f.written;
     return f.err;
   }
   return 0;
 }
 
+int FaultyFs::Mutate() {
+  if (kill_after_ < 0) return 0;
+  if (kill_after_ == 0) {
+    killed_ = true;
+    return EIO;
+  }
+  --kill_after_;
+  return 0;
+}
+
 int FaultyFs::Open(const std::string& path, bool create, int& handle) {
   if (int e = Check(Op::kOpen, path)) return e;
+  if (create && !inner_.Exists(path)) {
+    if (int e = Mutate()) return e;
+  }
   int rc = inner_.Open(path, create, handle);
   if (rc == 0) handle_paths_[handle] = path;
   return rc;
@@ -163,7 +187,12 @@ int FaultyFs::ReadAt(int handle, int64_t offset, size_t size, std::string& out) 
 }
 
 int FaultyFs::WriteAt(int handle, int64_t offset, const std::string& bytes) {
-  if (int e = Check(Op::kWrite, handle_paths_[handle])) return e;
+  if (int e = Mutate()) return e;
+  size_t written = 0;
+  if (int e = Check(Op::kWrite, handle_paths_[handle], &written)) {
+    if (written > 0) inner_.WriteAt(handle, offset, bytes.substr(0, written));
+    return e;
+  }
   return inner_.WriteAt(handle, offset, bytes);
 }
 
@@ -172,26 +201,31 @@ int FaultyFs::Size(int handle, int64_t& size) {
 }
 
 int FaultyFs::Truncate(int handle, int64_t size) {
+  if (int e = Mutate()) return e;
   if (int e = Check(Op::kWrite, handle_paths_[handle])) return e;
   return inner_.Truncate(handle, size);
 }
 
 int FaultyFs::MakeDir(const std::string& path) {
+  if (int e = Mutate()) return e;
   if (int e = Check(Op::kMakeDir, path)) return e;
   return inner_.MakeDir(path);
 }
 
 int FaultyFs::RemoveDir(const std::string& path) {
+  if (int e = Mutate()) return e;
   if (int e = Check(Op::kRemoveDir, path)) return e;
   return inner_.RemoveDir(path);
 }
 
 int FaultyFs::Remove(const std::string& path) {
+  if (int e = Mutate()) return e;
   if (int e = Check(Op::kRemove, path)) return e;
   return inner_.Remove(path);
 }
 
 int FaultyFs::Rename(const std::string& from, const std::string& to) {
+  if (int e = Mutate()) return e;
   if (int e = Check(Op::kRename, from)) return e;
   return inner_.Rename(from, to);
 }

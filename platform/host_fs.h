@@ -28,6 +28,9 @@ class HostFs {
   virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
   virtual bool IsDir(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // Takes the package session's lock on a directory: 0 held by this session, EWOULDBLOCK
+  // held by another. Layers without other sessions always hold it.
+  virtual int LockSessionDir(const std::string&) { return 0; }
 };
 
 // The real file system.
@@ -47,6 +50,7 @@ class PosixFs : public HostFs {
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  int LockSessionDir(const std::string& path) override;
 };
 
 // Passes every call to another layer, failing those that match a planted fault.
@@ -58,7 +62,21 @@ class FaultyFs : public HostFs {
   // The next `times` calls of op on a path containing path_part fail with err
   // (times < 0: every call until Clear), after `pass` such calls have gone through.
   void Fail(Op op, const std::string& path_part, int err, int times = 1, int pass = 0);
-  void Clear() { faults_.clear(); }
+  // The next write to such a path puts its first `written` bytes on disk and then fails with
+  // err, as a disk that fills up part-way does.
+  void FailPartWay(const std::string& path_part, int err, size_t written, int pass = 0);
+  // A process killed after `mutations` more changes to the disk: from then on every write,
+  // truncation, creation, removal and rename fails with EIO, as if nothing reached the disk.
+  void KillAfter(int mutations) {
+    kill_after_ = mutations;
+    killed_ = false;
+  }
+  // Whether the planted kill has stopped a change.
+  bool killed() const { return killed_; }
+  void Clear() {
+    faults_.clear();
+    kill_after_ = -1;
+  }
   // How many calls a fault has failed so far, by its order of planting.
   int hits(size_t fault) const { return fault < faults_.size() ? faults_[fault].hits : 0; }
 
@@ -76,6 +94,7 @@ class FaultyFs : public HostFs {
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override { return inner_.IsDir(path); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  int LockSessionDir(const std::string& path) override { return inner_.LockSessionDir(path); }
 
  private:
   struct Fault {
@@ -85,8 +104,13 @@ class FaultyFs : public HostFs {
     int times;
     int pass;
     int hits = 0;
+    size_t written = 0;
   };
-  int Check(Op op, const std::string& path);
+  int Check(Op op, const std::string& path, size_t* written = nullptr);
+  // EIO once the planted kill has happened; counts the change otherwise.
+  int Mutate();
+  int kill_after_ = -1;
+  bool killed_ = false;
   HostFs& inner_;
   std::vector<Fault> faults_;
   std::map<int, std::string> handle_paths_;

@@ -106,7 +106,16 @@ void MakeTemplate(Pc& pc, ManagerState& s) {
 }
 
 void SaveNewProduct(Pc& pc, ManagerState& s) {
-  CreateProduct(pc, s);
+  if (!CreateProduct(pc, s)) {
+    // Product numbers are 16-bit: one more would overwrite the start of the library.
+    TextDisplay& d = pc.display();
+    d.PrintAt(15, 49, "LIBRARY FULL: 32767 PRODUCTS.");
+    d.PrintAt(16, 49, "PRODUCT NOT SAVED.");
+    d.PrintAt(18, 49, "ANY KEY TO CONTINUE.");
+    GetKey(pc);
+    for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
+    return;
+  }
   RefreshHeaders(pc, ScreenOf(s), HeaderOf(s), s.last_refreshed_page);
 }
 

@@ -1,5 +1,7 @@
 #include "store/product_record.h"
 
+#include <algorithm>
+
 #include "store/coding.h"
 
 namespace spc {
@@ -29,9 +31,10 @@ ProductRecord DecodeProductRecord(const std::string& record) {
   p.user_labels[0] = GetText(record, kUserField1LabelOffset, kUserFieldLabelWidth);
   p.user_labels[1] = GetText(record, kUserField2LabelOffset, kUserFieldLabelWidth);
   p.user_labels[2] = GetText(record, kUserField3LabelOffset, kUserFieldLabelWidth);
-  p.characteristic_count = GetInt16(record, kCharacteristicCountOffset);
+  // A negative count (a damaged record) counts as none.
+  p.characteristic_count = std::max<int16_t>(GetInt16(record, kCharacteristicCountOffset), 0);
   p.readings_per_sample = GetInt16(record, kReadingsPerSampleOffset);
-  p.study_count = GetInt16(record, kStudyCountOffset);
+  p.study_count = std::max<int16_t>(GetInt16(record, kStudyCountOffset), 0);
   p.sigma_basis = GetText(record, kSigmaBasisOffset, 1);
   p.deleted_display = GetText(record, kDeletedDisplayOffset, 1);
   p.rollover_point = GetInt16(record, kRolloverPointOffset);

@@ -167,13 +167,18 @@ void WriteCharacteristic(Pc& pc, ManagerState& s) {
           [&] { pc.files().Put(kCharacteristicFile, record, bytes); });
 }
 
-void CreateProduct(Pc& pc, ManagerState& s) {
+bool CreateProduct(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
-  s.product_in_memory = true;
   OpenLibrary(pc, s);
   // An "EMPTY" item chosen in the selection gives its number to the new product.
-  if (!IsDeletedStatus(s.product_status) || b.product_number < 1)
-    b.product_number = static_cast<int16_t>(CountProducts(pc, s) + 1);
+  if (!IsDeletedStatus(s.product_status) || b.product_number < 1) {
+    const int count = CountProducts(pc, s);
+    if (count >= kMaxProducts) {
+      pc.files().CloseAll();
+      return false;
+    }
+    b.product_number = static_cast<int16_t>(count + 1);
+  }
   b.sigma_basis = "A";
   b.display_flags = "T";
   b.rollover_point = kDefaultRolloverPoint;
@@ -181,9 +186,9 @@ void CreateProduct(Pc& pc, ManagerState& s) {
   s.reserved_byte = " ";
   b.readings_per_sample = kReadingsPerSample;
   b.study_count = 1;
-  s.product_status = b.family_code;
-  WriteProduct(pc, s);
 
+  // The product's files come first and its library record last: whatever stops the creation
+  // part-way (a kill, a full disk), a product in use always has its files.
   b.study_number = 1;
   s.marker_text.clear();
   s.pending_reuse = false;
@@ -206,13 +211,31 @@ void CreateProduct(Pc& pc, ManagerState& s) {
     SetCurrentCharacteristic(s, new_record(k));
     WriteCharacteristic(pc, s);
   }
+
+  s.product_status = b.family_code;
+  OpenLibrary(pc, s);
+  WriteProduct(pc, s);
+  s.product_in_memory = true;
   pc.files().CloseAll();
   b.characteristic_number = 1;
   SetCurrentCharacteristic(s, new_record(1));
+  return true;
 }
 
 void DeleteProduct(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
+  const int studies = b.study_count;
+  // The record is marked deleted before the files go: a deletion stopped part-way leaves a
+  // deleted product with some of its files, never a product in use without them.
+  OpenLibrary(pc, s);
+  b.product_name = std::string(kProductNameWidth, ' ');
+  b.product_id = std::string(kProductIdWidth, ' ');
+  b.characteristic_count = 0;
+  b.study_count = 0;
+  s.product_status = std::string(kDeletedProductStatus);
+  WriteProduct(pc, s);
+  pc.files().Close(kLibraryFile);
+
   pc.files().Close(kCharacteristicFile);
   const std::string char_file = CharacteristicFileName(b, b.product_number);
   // A product whose characteristic file is missing can still be deleted.
@@ -221,15 +244,7 @@ void DeleteProduct(Pc& pc, ManagerState& s) {
             [&] { pc.files().Delete(char_file); });
   }
   pc.files().Close(kSampleFile);
-  for (int study = 1; study <= b.study_count; ++study) RemoveSampleFile(pc, s, study);
-
-  OpenLibrary(pc, s);
-  b.product_name = std::string(kProductNameWidth, ' ');
-  b.product_id = std::string(kProductIdWidth, ' ');
-  b.characteristic_count = 0;
-  b.study_count = 0;
-  s.product_status = std::string(kDeletedProductStatus);
-  WriteProduct(pc, s);
+  for (int study = 1; study <= studies; ++study) RemoveSampleFile(pc, s, study);
   pc.files().CloseAll();
   b.product_number = 0;
   s.product_status.clear();

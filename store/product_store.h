@@ -44,8 +44,14 @@ void SetCurrentCharacteristic(ManagerState& s, const Characteristic& c);
 // record chosen in the selection is reused, else the record is appended. Writes the record,
 // the empty sample file of study 1 and one characteristic record per characteristic, whose
 // control limits start as calculated. Afterwards study 1 and characteristic 1 are current and
-// all files are closed; the caller refreshes the headers.
-void CreateProduct(Pc& pc, ManagerState& s);
+// all files are closed; the caller refreshes the headers. False, with nothing written or
+// changed, when the library already holds the most records a product number can count.
+bool CreateProduct(Pc& pc, ManagerState& s);
+
+// The most products a library and the most studies a product can hold: their numbers are
+// 16-bit.
+inline constexpr int kMaxProducts = 32767;
+inline constexpr int kMaxStudies = 32767;
 
 // Deletes the current product: its characteristic file (a missing one is passed over), the
 // sample files of studies 1 to its study count, and its record, which becomes "DLT" with a

@@ -19,6 +19,16 @@
 namespace spc {
 namespace {
 
+// Study numbers are 16-bit: one more study would wrap the count and hide every study.
+void ShowStudiesFull(Pc& pc) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(15, 49, "32767 STUDIES: NO MORE FIT.");
+  d.PrintAt(16, 49, "STUDY NOT SAVED.");
+  d.PrintAt(18, 49, "ANY KEY TO CONTINUE.");
+  GetKey(pc);
+  for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
+}
+
 constexpr int kStudyMenuPage = 1;  // the display page of menu level 2
 constexpr int kStudyFields = 3;
 constexpr int kStudyFieldColumn = 30;
@@ -167,6 +177,10 @@ void EnterEditStudy(Pc& pc, ManagerState& s) {
         if (AskYesNo(pc, ScreenOf(s), 17) == "Y") return;
         break;
       case key::kF3:
+        if (s.shared.study_count >= kMaxStudies) {
+          ShowStudiesFull(pc);
+          break;
+        }
         // The study in memory stays as it is on disk; the entries become a new study.
         s.shared.study_number = 0;
         CopyScreenFieldsToStudy(s);
@@ -185,6 +199,10 @@ void EnterEditStudy(Pc& pc, ManagerState& s) {
 }
 
 void SaveStudy(Pc& pc, ManagerState& s) {
+  if (s.shared.study_number == 0 && s.shared.study_count >= kMaxStudies) {
+    ShowStudiesFull(pc);
+    return;
+  }
   if (s.shared.study_number == 0) {
     ++s.shared.study_count;
     s.shared.study_number = s.shared.study_count;
