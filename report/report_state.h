@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/trap.h"
+#include "stats/control_chart_values.h"
 #include "store/shared_block.h"
 #include "ui/screen_context.h"
 
@@ -29,6 +30,10 @@ struct ReportState {
   bool limits_required = false;
 
   // Subsystems add the private state they own below, each in its own block.
+
+  // Chart: the control values drawn and the message of its tests (20 blanks for none).
+  ControlValues chart_limits;
+  std::string chart_message;
 };
 
 }  // namespace spc

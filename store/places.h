@@ -62,6 +62,16 @@ enum class Place : int {
   // Report preparation and batch (500-599)
   kTestTranslationProgram = 500,
   // Report program (600-699)
+  // The chart, its printouts and the plotting program (650-699)
+  kChartOpenCorrectiveFile = 650,
+  kChartReadCorrectiveCode = 651,
+  kChartPrintScreen = 660,
+  kChartFormFeed = 661,
+  kChartTestPlotDriver = 662,
+  kChartStartPlotter = 663,
+  kPlotMakeFolder = 680,
+  kPlotWriteChart = 681,
+  kPlotStartReport = 682,
   // Capability program PK-CAP (700-749)
   kCapPrint = 700,
   kCapPrintScreen = 701,
