@@ -106,11 +106,6 @@ void ChartPltMain(Pc& pc) {
   RoundTrip(pc, "CHARTPLT", "plotting", "IRX-REPA", -1);
 }
 
-// Until the report program is built, IRX-REPA goes straight back to the samples menu.
-void IrxRepaMain(Pc& pc) {
-  RoundTrip(pc, "IRX-REPA", "report program", "IRX-MAN", 2);
-}
-
 void PkStaMain(Pc& pc) {
   ShowTitle(pc, "PK-STA", "status report");
   std::string family;

@@ -12,7 +12,5 @@ void PkBaseMain(Pc& pc);
 void ZoneMultMain(Pc& pc);
 void PkStaMain(Pc& pc);
 void ChartPltMain(Pc& pc);
-// Until the report program is built it hands straight back to the samples menu.
-void IrxRepaMain(Pc& pc);
 
 }  // namespace spc

@@ -19,7 +19,7 @@ void TextDisplay::Print(std::string_view bytes) {
   Page& p = pages_[active_];
   const uint8_t attr = attribute();
   for (char c : bytes) {
-    p.at(p.cursor_row, p.cursor_col) = Cell{static_cast<uint8_t>(c), attr};
+    p.at(p.cursor_row, p.cursor_col) = Cell{static_cast<uint8_t>(c), attr, blink_};
     if (graphics_.graphics())
       graphics_.DrawChar(p.cursor_row, p.cursor_col, static_cast<uint8_t>(c));
     if (p.cursor_col < kScreenCols) {

@@ -20,6 +20,7 @@ static_assert(kScreenRows == kCellRows && kScreenCols == kCellCols);
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;  // low nibble foreground, high nibble background
+  bool blink = false;   // foreground colours 16-31 blink
   bool operator==(const Cell&) const = default;
 };
 
@@ -50,14 +51,19 @@ class TextDisplay {
   // the framebuffer too.
   void Cls();
 
+  // A foreground of 16-31 is colour fg - 16, blinking.
   void Color(int fg, int bg) {
-    fg_ = fg & 15;
+    SetForeground(fg);
     bg_ = bg & 15;
   }
-  void SetForeground(int fg) { fg_ = fg & 15; }
+  void SetForeground(int fg) {
+    fg_ = fg & 15;
+    blink_ = (fg & 16) != 0;
+  }
   void SetBackground(int bg) { bg_ = bg & 15; }
   void SetBorder(int border) { border_ = border & 15; }
-  int foreground() const { return fg_; }
+  int foreground() const { return blink_ ? fg_ + 16 : fg_; }
+  bool blink() const { return blink_; }
   int background() const { return bg_; }
   int border() const { return border_; }
   uint8_t attribute() const { return static_cast<uint8_t>(bg_ << 4 | fg_); }
@@ -109,6 +115,7 @@ class TextDisplay {
   int visible_ = 0;
   int fg_ = 7;
   int bg_ = 0;
+  bool blink_ = false;
   int border_ = 0;
   bool cursor_visible_ = true;
   int cursor_start_ = 6;

@@ -1,13 +1,29 @@
 #include "platform/printer.h"
 
+#include "platform/dos_error.h"
+
 namespace spc {
 
+void MemoryPrinter::Fail(int code, int times) {
+  fail_code_ = code;
+  fail_times_ = times;
+}
+
+void MemoryPrinter::CheckFault() {
+  if (fail_times_ == 0) return;
+  if (fail_times_ > 0) --fail_times_;
+  ++failures_;
+  throw DosError(fail_code_, "printer");
+}
+
 void MemoryPrinter::Write(std::string_view bytes) {
+  CheckFault();
   current_.bytes.append(bytes);
   open_ = true;
 }
 
 void MemoryPrinter::PrintScreen(const Bitmap& screen) {
+  CheckFault();
   current_.screens.push_back(screen);
   open_ = true;
 }

@@ -36,10 +36,21 @@ class MemoryPrinter : public Printer {
   // Finished jobs, then the one in progress (if anything was printed since the last end).
   std::vector<Job> jobs() const;
 
+  // The next `times` calls of Write or PrintScreen fail with the DOS code (24 off line, 27 out
+  // of paper, ...) and print nothing; times < 0: every call until ClearFaults.
+  void Fail(int code, int times = 1);
+  void ClearFaults() { fail_times_ = 0; }
+  // Calls that failed so far.
+  int failures() const { return failures_; }
+
  private:
+  void CheckFault();
   std::vector<Job> done_;
   Job current_;
   bool open_ = false;
+  int fail_code_ = 0;
+  int fail_times_ = 0;
+  int failures_ = 0;
 };
 
 }  // namespace spc

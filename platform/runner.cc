@@ -11,6 +11,7 @@
 
 #include "platform/handoff_file.h"
 #include "platform/headless.h"
+#include "platform/printer_host.h"
 #include "platform/terminal.h"
 #include "platform/trap.h"
 
@@ -104,6 +105,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   DosFiles files(posix, DriveMap::FromEnvironment());
   BesideSelf host(SelfDir());
   Pc pc(*front_end, files, host, HostDate, std::move(handoff), cl.args);
+  pc.SetPrinter(MakeHostPrinter(SelfDir()));
 
   auto finish = [&](int status) {
     front_end->Release();
@@ -118,6 +120,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     return finish(e.status);
   } catch (const ProgramStart& s) {
     files.CloseAll();
+    pc.printer().EndJob();  // the exec below runs no destructor
     std::string path;
     try {
       if (s.block) path = WriteHandoffFile(*s.block);

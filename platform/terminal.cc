@@ -360,6 +360,7 @@ void TerminalFrontEnd::DrawCell(int index) {
   attr_t attrs = glyph.attrs;
   if (colours.bold) attrs |= A_BOLD;
   if (colours.reverse) attrs |= A_REVERSE;
+  if (cell.blink) attrs |= A_BLINK;
   short pair = 0;
   if (colours.fg >= 0) {
     const ColourPairs::Choice choice = pairs_.PairFor(colours.fg, colours.bg);

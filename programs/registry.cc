@@ -6,6 +6,7 @@
 #include "outside/pk_cap.h"
 #include "outside/stand_in.h"
 #include "programs/programs.h"
+#include "report/report_program.h"
 
 namespace spc {
 namespace {

@@ -56,7 +56,7 @@ bool RunMenuBatch(Pc& pc, ReportState& r) {
   d.Cls();
   ShowPleaseWaitText(pc);
   d.PrintAt(12, 20, " Loading Capability Reporting Module");
-  Start(pc, r, "PK-CAP", Place::kReportStartCapability);
+  Start(pc, r, "PK-CAP", Place::kReportBatchStartCapability);
 }
 
 void RunBatchChart(Pc& pc, ReportState& r) {
@@ -64,7 +64,7 @@ void RunBatchChart(Pc& pc, ReportState& r) {
   ComputeDefaultCells(r);
   DrawControlChart(pc, r);
   PrintChart(pc, r);
-  Start(pc, r, "PK-CAP", Place::kReportStartCapability);
+  Start(pc, r, "PK-CAP", Place::kReportBatchStartCapability);
 }
 
 }  // namespace spc

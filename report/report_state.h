@@ -3,8 +3,10 @@
 // times in one process.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/trap.h"
 #include "stats/control_chart_values.h"
 #include "store/shared_block.h"
@@ -13,6 +15,11 @@
 namespace spc {
 
 struct ReportState {
+  ReportState() {
+    average_codes.fill("  ");
+    range_codes.fill("  ");
+  }
+
   SharedBlock shared;
   ErrorTrap* trap = nullptr;
   DisplayAttributes attrs;
@@ -28,6 +35,17 @@ struct ReportState {
   int selection = 0;
   bool printout_unavailable = false;
   bool limits_required = false;
+  int minimum_valid = 0;  // of the option being checked
+
+  // The last key read by WaitKey or WaitExtendedKey
+  Key key;
+  int scan_code = 0;  // the second code of an extended key (59 F1, 60 F2, 61 F3, 68 F10), else 0
+
+  // Corrective action codes (ReadCorrectiveCodes): row i belongs to retrieved sample i, two
+  // blanks where the sample has no code. They keep their contents until read again.
+  std::array<std::string, kMaxSamples + 1> average_codes;
+  std::array<std::string, kMaxSamples + 1> range_codes;
+  int first_valid = 0;  // FindFirstValid: the row of the first sample flagged "T"
 
   // Subsystems add the private state they own below, each in its own block.
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev tmux locales
   libcairo2-dev libpng-dev libshp-dev libchafa-dev libsixel-dev console-setup-linux
-  poppler-utils python3-dbfread clang-14 libclang-rt-14-dev)
+  poppler-utils fonts-dejavu-core cups-client python3-dbfread clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

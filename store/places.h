@@ -61,7 +61,15 @@ enum class Place : int {
   kTranslationHandBack = 443,
   // Report preparation and batch (500-599)
   kTestTranslationProgram = 500,
-  // Report program (600-699)
+  // Report program (600-699): start-up, menu, data table and printing (600-649)
+  kReportStartManager = 600,
+  kReportStartPackageMenu = 601,
+  kReportStartCapability = 602,
+  kReportStartPlotting = 603,
+  kReportReadCorrectiveCodes = 610,
+  kReportReadSampleFlags = 611,
+  kReportPrintDataTable = 620,
+  kReportTestPlotDriver = 630,
   // The chart, its printouts and the plotting program (650-699)
   kChartOpenCorrectiveFile = 650,
   kChartReadCorrectiveCode = 651,
@@ -79,7 +87,7 @@ enum class Place : int {
   // Batch printing of the report program (also 700-749)
   kReportBatchPrintScreen = 710,
   kReportBatchEmptyLines = 711,
-  kReportStartCapability = 712,
+  kReportBatchStartCapability = 712,
   kReportBatchStartManager = 713,
   // Transfer program (800-899)
   kTransferMakeDir = 800,

@@ -15,6 +15,22 @@ std::string MakeScratchDir() {
   return templ;
 }
 
+namespace {
+
+// Hands a program's printing on to the machine's printer, which outlives the program.
+class SharedPrinter : public Printer {
+ public:
+  explicit SharedPrinter(Printer& to) : to_(to) {}
+  void Write(std::string_view bytes) override { to_.Write(bytes); }
+  void PrintScreen(const Bitmap& screen) override { to_.PrintScreen(screen); }
+  void EndJob() override { to_.EndJob(); }
+
+ private:
+  Printer& to_;
+};
+
+}  // namespace
+
 static DriveMap MapFor(const std::string& dir) {
   DriveMap map;
   map.working_dir = dir;
@@ -56,6 +72,7 @@ RunResult TestMachine::Run(const std::string& program, std::optional<std::string
     Pc pc(
         front_end_, files_, *this, [this] { return date_; }, block, args);
     pc.display() = display_;
+    pc.SetPrinter(std::make_unique<SharedPrinter>(printer_));
     args.clear();
     bool again = false;
     try {

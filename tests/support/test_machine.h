@@ -71,6 +71,8 @@ class TestMachine : private ProgramHost {
   FaultyFs& faults() { return faulty_; }
   DosFiles& files() { return files_; }
   HeadlessFrontEnd& front_end() { return front_end_; }
+  // The printer every program of the run prints on.
+  MemoryPrinter& printer() { return printer_; }
 
  private:
   bool ProgramExists(const std::string& name) override;
@@ -81,6 +83,7 @@ class TestMachine : private ProgramHost {
   DosFiles files_;
   HeadlessFrontEnd front_end_;
   TextDisplay display_;
+  MemoryPrinter printer_;
   std::vector<StartRecord> starts_;
   std::set<std::string> stop_at_;
   std::set<std::string> missing_;

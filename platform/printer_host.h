@@ -1,0 +1,69 @@
+// The line printer of the production PC: every job is kept as its exact bytes in a folder
+// and rendered to a PDF by the helper program spc-print (so that no program loads the PDF
+// library); a setting can hand each PDF on to the system's print queue. docs/printer.md
+// describes the files and the settings.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer.h"
+
+namespace spc {
+
+// The PRINTER setting file: lines NAME=VALUE, names in any case, "#" starts a comment.
+struct PrinterSettings {
+  std::string folder = "PRINTS";  // FOLDER: where jobs go (relative: to the current directory)
+  bool queue = false;             // QUEUE=LP: each PDF also goes to the print queue with lp
+  std::string destination;        // DESTINATION: lp's -d queue name (letters, digits, - _ .)
+  int fault = 0;  // STATE=OFFLINE (24), FAULT (25) or NOPAPER (27): the printer reports it
+};
+
+// The settings a text gives; lines it cannot use are ignored, a destination that is not a
+// plain queue name is dropped.
+PrinterSettings ParsePrinterSettings(std::string_view text);
+
+class HostPrinter : public Printer {
+ public:
+  // settings_file: the PRINTER file, read again before every call so that a user can put
+  // the printer back on line at a device-error prompt; renderer: the spc-print program;
+  // wait: the job's end waits until its PDF is made (tests), else the helper runs on alone.
+  HostPrinter(std::string settings_file, std::string renderer, bool wait);
+  ~HostPrinter() override;
+
+  void Write(std::string_view bytes) override;
+  void PrintScreen(const Bitmap& screen) override;
+  void EndJob() override;
+
+  // The byte file of the last job ended ("" before the first); its PDF has the same name
+  // ending in .PDF.
+  const std::string& last_job() const { return last_job_; }
+
+ private:
+  PrinterSettings Settings() const;
+  void OpenJob(const PrinterSettings& settings);
+  void Append(std::string_view bytes);
+
+  std::string settings_file_;
+  std::string renderer_;
+  bool wait_;
+  bool open_ = false;
+  PrinterSettings job_settings_;
+  std::string job_;  // host path of the byte file, ending in .PRN
+  int fd_ = -1;
+  size_t written_ = 0;
+  std::vector<std::string> picture_args_;  // "--picture OFFSET FILE" for the helper
+  int pictures_ = 0;
+  std::string last_job_;
+};
+
+// The printer of a program started from `program_dir`: settings in PRINTER in the current
+// directory, the helper beside the program.
+std::unique_ptr<Printer> MakeHostPrinter(const std::string& program_dir);
+
+// Writes a picture as a binary PBM file (the helper's input). Returns false on failure.
+bool WritePbm(const std::string& path, const Bitmap& picture);
+
+}  // namespace spc

@@ -1,0 +1,209 @@
+// The line printer: how a job lies on paper, the settings, and the host printer's files
+// with the PDF that spc-print makes of them.
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos_error.h"
+#include "platform/printer_host.h"
+#include "platform/printer_pages.h"
+#include "tests/platform/printer_support.h"
+#include "tests/support/test_machine.h"
+
+namespace spc::test {
+namespace {
+
+TEST(PrinterPages, JobsLieOnSheets) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<size_t> pictures;
+    std::vector<std::vector<std::string>> sheets;  // a picture sheet as {"<picture k>"}
+  };
+  const std::string full_line(80, 'x');
+  std::string many_lines;
+  for (int i = 1; i <= 67; ++i) many_lines += "L" + std::to_string(i) + "\r\n";
+  std::vector<std::string> first_sheet;
+  for (int i = 1; i <= 66; ++i) first_sheet.push_back("L" + std::to_string(i));
+  const Case cases[] = {
+      {"lines and a form feed",
+       "\x12"
+       "AB\r\n\r\nC\r\n\x0c",
+       {},
+       {{"AB", "", "C"}}},
+      {"form feeds part sheets",
+       "A\x0c"
+       "B\x0c",
+       {},
+       {{"A"}, {"B"}}},
+      {"sheets without a mark are left out", "A\x0c\x0c\r\n\x0c", {}, {{"A"}}},
+      {"nothing printed gives one blank sheet", "\r\n\r\n", {}, {{}}},
+      {"a full sheet runs on", many_lines, {}, {first_sheet, {"L67"}}},
+      {"a full line runs on", full_line + "yz\r\n", {}, {{full_line, "yz"}}},
+      {"carriage return prints over", "ABC\rX\r\n", {}, {{"XBC"}}},
+      {"line feed alone keeps the column", "AB\nC", {}, {{"AB", "  C"}}},
+      {"tab to the next eighth column", "A\tB", {}, {{"A       B"}}},
+      {"a picture takes a sheet of its own", "TOP\r\n", {5, 5}, {{"TOP"}, {"<0>"}, {"<1>"}}},
+      {"text after a picture starts a new sheet", "A", {0}, {{"<0>"}, {"A"}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PrintedPage> pages = LayOutJob(c.bytes, c.pictures);
+    std::vector<std::vector<std::string>> got;
+    for (const PrintedPage& p : pages) {
+      if (p.picture >= 0) {
+        got.push_back({"<" + std::to_string(p.picture) + ">"});
+      } else {
+        got.push_back(p.lines);
+      }
+    }
+    EXPECT_EQ(got, c.sheets) << c.name;
+  }
+}
+
+TEST(PrinterSettingsFile, LinesNameWhereJobsGo) {
+  struct Case {
+    const char* text;
+    const char* folder;
+    bool queue;
+    const char* destination;
+    int fault;
+  };
+  const Case cases[] = {
+      {"", "PRINTS", false, "", 0},
+      {"folder = /tmp/out\nqueue=lp\ndestination=Office_2\n", "/tmp/out", true, "Office_2", 0},
+      {"QUEUE=NO  # keep them here\nSTATE=offline\n", "PRINTS", false, "", dos::kDeviceTimeout},
+      {"STATE=NOPAPER\r\n", "PRINTS", false, "", dos::kOutOfPaper},
+      {"STATE=FAULT\n", "PRINTS", false, "", dos::kDeviceFault},
+      // A destination that could be taken for an option or holds odd characters is dropped.
+      {"QUEUE=LP\nDESTINATION=-oraw\n", "PRINTS", true, "", 0},
+      {"DESTINATION=a;rm -rf x\nFOLDER=\nnonsense\n", "PRINTS", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    const PrinterSettings s = ParsePrinterSettings(c.text);
+    EXPECT_EQ(s.folder, c.folder) << c.text;
+    EXPECT_EQ(s.queue, c.queue) << c.text;
+    EXPECT_EQ(s.destination, c.destination) << c.text;
+    EXPECT_EQ(s.fault, c.fault) << c.text;
+  }
+}
+
+TEST(MemoryPrinterFaults, AFailedCallPrintsNothing) {
+  MemoryPrinter p;
+  p.Fail(dos::kOutOfPaper, 2);
+  for (int i = 0; i < 2; ++i) {
+    try {
+      p.Write("A");
+      ADD_FAILURE() << "no fault";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.code(), dos::kOutOfPaper);
+    }
+  }
+  p.Write("B");
+  p.EndJob();
+  ASSERT_EQ(p.jobs().size(), 1u);
+  EXPECT_EQ(p.jobs()[0].bytes, "B");
+  EXPECT_EQ(p.failures(), 2);
+}
+
+class HostPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeScratchDir();
+    settings = dir + "/PRINTER";
+    Settings("FOLDER=" + dir + "/PRINTS\n");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Settings(const std::string& text) { std::ofstream(settings) << text; }
+  std::string dir;
+  std::string settings;
+};
+
+TEST_F(HostPrinterTest, JobKeepsItsBytesAndGetsAPdf) {
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+  const std::string bytes =
+      "\x12"
+      "FIRST \xC9\xCD\xBB LINE\r\nSECOND\r\n\x0c"
+      "NEXT SHEET\r\n\x0c";
+  p.Write(bytes.substr(0, 10));
+  p.Write(bytes.substr(10));
+  p.EndJob();
+  const std::string job = p.last_job();
+  EXPECT_EQ(job, dir + "/PRINTS/PRINT-0001.PRN");
+  EXPECT_EQ(ReadHostFile(job), bytes);
+  const std::string text = PdfText(job.substr(0, job.size() - 4) + ".PDF");
+  // The box characters come out as themselves; each form feed starts a sheet.
+  EXPECT_EQ(text, "FIRST \u2554\u2550\u2557 LINE\nSECOND\n\fNEXT SHEET\n\f\n");
+
+  // The next job takes the next number.
+  p.Write("AGAIN\r\n");
+  p.EndJob();
+  EXPECT_EQ(p.last_job(), dir + "/PRINTS/PRINT-0002.PRN");
+}
+
+TEST_F(HostPrinterTest, ScreenPrintIsAPictureSheetWithAPng) {
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+  Bitmap screen(640, 200);
+  for (int x = 0; x < 640; ++x) screen.set(x, 100, 1);
+  p.PrintScreen(screen);
+  p.Write(
+      "\x0c"
+      "AFTER\r\n");
+  p.EndJob();
+  const std::string base = dir + "/PRINTS/PRINT-0001";
+  EXPECT_TRUE(std::filesystem::exists(base + "-1.PNG"));
+  EXPECT_FALSE(std::filesystem::exists(base + "-1.PBM")) << "the helper's input is removed";
+  EXPECT_EQ(PdfText(base + ".PDF"), "\fAFTER\n\f\n") << "a picture sheet, then the text sheet";
+}
+
+TEST_F(HostPrinterTest, StateSettingReportsAFaultUntilPutRight) {
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+  Settings("FOLDER=" + dir + "/PRINTS\nSTATE=OFFLINE\n");
+  try {
+    p.Write("A");
+    ADD_FAILURE() << "an off-line printer took bytes";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), dos::kDeviceTimeout);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PRINTS/PRINT-0001.PRN"));
+  Settings("FOLDER=" + dir + "/PRINTS\n");
+  p.Write("A");
+  p.EndJob();
+  EXPECT_EQ(ReadHostFile(p.last_job()), "A");
+}
+
+TEST_F(HostPrinterTest, QueueSettingHandsThePdfToLp) {
+  // A stand-in lp on the PATH writes down what it was given.
+  const std::string bin = dir + "/bin";
+  std::filesystem::create_directory(bin);
+  std::ofstream(bin + "/lp") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << dir << "/lp-args\n";
+  std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  Settings("FOLDER=" + dir + "/PRINTS\nQUEUE=LP\nDESTINATION=Office_2\n");
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+  p.Write("QUEUED\r\n\x0c");
+  p.EndJob();
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(ReadHostFile(dir + "/lp-args"), "-d\nOffice_2\n" + dir + "/PRINTS/PRINT-0001.PDF\n");
+}
+
+TEST_F(HostPrinterTest, UnwritableFolderIsADeviceFault) {
+  std::ofstream(dir + "/BLOCKED") << "a file, not a folder";
+  Settings("FOLDER=" + dir + "/BLOCKED/PRINTS\n");
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+  try {
+    p.Write("A");
+    ADD_FAILURE() << "no fault";
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), dos::kDeviceFault);
+  }
+}
+
+}  // namespace
+}  // namespace spc::test

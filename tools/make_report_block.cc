@@ -1,0 +1,118 @@
+// Makes what the data manager hands the report program, for running IRX-REPA by hand or
+// from an end-to-end test: the study's sample and corrective action files in DIRECTORY and
+// a hand-off file with the shared block of one characteristic of eight samples (one
+// skipped, one deleted). Prints the hand-off file's path for IRX-REPA --handoff.
+// Usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]]
+// SAMPLES hands over only the first so many of the eight.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/handoff_file.h"
+#include "store/records.h"
+#include "store/shared_block.h"
+
+namespace {
+
+struct Sample {
+  const char* date;
+  const char* time;
+  const char* comment;
+  char flag;
+  float value;
+  float range;
+  const char* codes;  // the code area of the corrective action record
+};
+
+constexpr Sample kSamples[] = {
+    {"06-01-1994", "08:15", "FIRST SHIFT", 'T', 10.20f, 0, ""},
+    {"06-02-1994", "09:30", "NEW GAUGE", 'T', 10.50f, 0.30f, "A1R2"},
+    {"06-03-1994", "10:45", "MACHINE DOWN", 'S', 0, 0, ""},
+    {"06-04-1994", "11:00", "", 'T', 10.10f, 0.40f, ""},
+    {"06-05-1994", "12:10", "DROPPED PART", 'F', 11.90f, 1.80f, "D5D5"},
+    {"06-06-1994", "13:20", "", 'T', 10.40f, 0.30f, "S6S6"},
+    {"06-07-1994", "14:25", "TOOL CHANGE", 'T', 10.00f, 0.40f, ""},
+    {"06-08-1994", "15:40", "", 'T', 10.30f, 0.30f, "  R8"},
+};
+
+std::string Pad(const std::string& text, size_t width) {
+  std::string out = text.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]]\n";
+    return 2;
+  }
+  const std::filesystem::path dir = std::filesystem::path(argv[1]) / "IRXDATA" / "A";
+  std::filesystem::create_directories(dir);
+  spc::SharedBlock b;
+  b.volume_letter = "A";
+  b.product_number = 3;
+  b.study_number = 12;
+  b.product_name = Pad("SHAFT", 16);
+  b.product_id = Pad("SH-100", 8);
+  b.product_user_field1 = Pad("OPERATOR", 10);
+  b.study_user_field1 = Pad("JONES", 10);
+  b.product_user_field2 = Pad("MACHINE", 10);
+  b.study_user_field2 = Pad("LATHE 4", 10);
+  b.product_user_field3 = Pad("", 10);
+  b.study_user_field3 = Pad("", 10);
+  b.characteristic_number = 1;
+  b.characteristic_count = 2;
+  b.study_count = 12;
+  b.range_from = 1;
+  b.range_to = 8;
+  b.range_start_date = "06-01-1994";
+  b.range_end_date = "06-08-1994";
+  b.display_type = argc > 2 ? argv[2] : "C";
+  b.colour_set = b.display_type == "C" ? "C" : "M";
+  b.report_heading = "ACME PLANT";
+  b.family_code = "IRX";
+  b.characteristic_name = Pad("DIAMETER", 15);
+  b.units = Pad("MM", 10);
+  b.specified_value = 10.25f;
+  b.tolerance_plus = 1.0f;
+  b.tolerance_minus = spc::kNotSpecified;
+  b.digits_left = 2;
+  b.digits_right = 2;
+  b.lcl_x = spc::kNotSpecified;
+  b.sigma_basis = "A";
+  b.display_flags = argc > 3 ? argv[3] : "T ";
+  b.readings_per_sample = 1;
+  const bool hide_deleted = !b.display_flags.empty() && b.display_flags[0] == 'F';
+
+  std::string samples(100, ' ');
+  std::string codes;
+  int row = 0, valid = 0;
+  const int count = argc > 4 ? std::atoi(argv[4]) : 8;
+  for (const Sample& s : kSamples) {
+    std::string record(100, '\0');
+    record.replace(0, 10, s.date);
+    record[50] = s.flag;
+    samples += record;
+    codes += "E" + Pad(s.codes, 40) + "    ";
+    if ((hide_deleted && s.flag == 'F') || row >= count) continue;
+    ++row;
+    b.sample_texts[row] = {s.date, s.time, Pad(s.comment, 20)};
+    b.sample_flags[row] = std::string(1, s.flag);
+    b.readings[row][1] = s.value;
+    b.individual_values[row] = s.value;
+    b.moving_ranges[row] = s.range;
+    if (s.flag == 'T') ++valid;
+  }
+  b.retrieved_count = static_cast<int16_t>(row);
+  b.non_deleted_count = static_cast<int16_t>(valid);
+  b.mean = 10.25f;
+  b.average_moving_range = 0.34f;
+  std::ofstream(dir / "IRX-3.12", std::ios::binary) << samples;
+  std::ofstream(dir / "IRXX-3.12", std::ios::binary) << codes;
+  std::cout << spc::WriteHandoffFile(spc::EncodeSharedBlock(b)) << "\n";
+  return 0;
+}
