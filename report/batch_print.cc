@@ -5,6 +5,7 @@
 #include "platform/trap.h"
 #include "report/cell_setup.h"
 #include "report/control_chart.h"
+#include "report/report_screen.h"
 #include "store/places.h"
 #include "ui/edit_field.h"
 
@@ -12,10 +13,6 @@ namespace spc {
 namespace {
 
 constexpr int kEmptyLinesAfterChart = 10;
-
-void ShowPleaseWaitText(Pc& pc) {
-  pc.display().PrintAt(14, 34, "PLEASE WAIT");
-}
 
 // The chart as it stands on the screen, then ten empty lines (no form feed): the capability
 // report follows on the same paper.
@@ -27,13 +24,6 @@ void PrintChart(Pc& pc, ReportState& r) {
     for (int i = 0; i < kEmptyLinesAfterChart; ++i) lines += "\r\n";
     pc.printer().Write(lines);
   });
-}
-
-[[noreturn]] void Start(Pc& pc, ReportState& r, const std::string& program, Place place) {
-  for (;;) {
-    Guarded(*r.trap, PlaceNumber(place),
-            [&] { pc.StartProgram(program, EncodeSharedBlock(r.shared)); });
-  }
 }
 
 }  // namespace
@@ -50,21 +40,22 @@ bool RunMenuBatch(Pc& pc, ReportState& r) {
   r.shared.handoff_code = handoff::kReportBatchChart;
   ComputeDefaultCells(r);
   d.Cls();
-  ShowPleaseWaitText(pc);
+  ShowPleaseWait(pc);
   DrawControlChart(pc, r);
   PrintChart(pc, r);
   d.Cls();
-  ShowPleaseWaitText(pc);
+  ShowPleaseWait(pc);
   d.PrintAt(12, 20, " Loading Capability Reporting Module");
-  Start(pc, r, "PK-CAP", Place::kReportBatchStartCapability);
+  StartWithSharedBlock(pc, r, "PK-CAP", PlaceNumber(Place::kReportBatchStartCapability));
 }
 
 void RunBatchChart(Pc& pc, ReportState& r) {
-  if (r.shared.non_deleted_count < 2) Start(pc, r, "IRX-MAN", Place::kReportBatchStartManager);
+  if (r.shared.non_deleted_count < 2)
+    StartWithSharedBlock(pc, r, "IRX-MAN", PlaceNumber(Place::kReportBatchStartManager));
   ComputeDefaultCells(r);
   DrawControlChart(pc, r);
   PrintChart(pc, r);
-  Start(pc, r, "PK-CAP", Place::kReportBatchStartCapability);
+  StartWithSharedBlock(pc, r, "PK-CAP", PlaceNumber(Place::kReportBatchStartCapability));
 }
 
 }  // namespace spc

@@ -4,42 +4,16 @@
 
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
-#include "basic/print_using.h"
 #include "basic/rounding.h"
+#include "report/report_screen.h"
 #include "stats/histogram.h"
 #include "ui/edit_field.h"
-#include "ui/screen.h"
 
 namespace spc {
 namespace {
 
 constexpr char kF2Only[] = "<";
 constexpr char kF1F2[] = ";<";
-
-ScreenContext ContextOf(const ReportState& r) {
-  return ScreenContext{r.shared.display_type,  r.shared.colour_set,
-                       r.shared.family_code,   r.attrs,
-                       r.shared.volume_letter, ""};
-}
-
-// The header block of the report program's screens, column 49 of rows 3 to 10.
-void ShowHeader(Pc& pc, const ReportState& r) {
-  const SharedBlock& b = r.shared;
-  TextDisplay& d = pc.display();
-  d.PrintAt(3, 49, "PRODUCT : " + b.product_name);
-  d.PrintAt(4, 49, "IDENTIFICATION: " + b.product_id);
-  d.PrintAt(5, 49, PrintUsing("STUDY NO. : ###", {static_cast<int>(b.study_number)}));
-  d.PrintAt(
-      6, 49,
-      PrintUsing("\\        \\:  \\        \\", {b.product_user_field1, b.study_user_field1}));
-  d.PrintAt(7, 49,
-            PrintUsing("CHARACTERISTIC  NO. ##", {static_cast<int>(b.characteristic_number)}));
-  d.PrintAt(8, 49, PrintUsing("CHAR. MEAS. : &", {b.characteristic_name}));
-  d.PrintAt(9, 49,
-            PrintUsing("SAMPLES ##### TO #####",
-                       {static_cast<int>(b.range_from), static_cast<int>(b.range_to)}));
-  d.PrintAt(10, 49, PrintUsing("& TO &", {b.range_start_date, b.range_end_date}));
-}
 
 bool IsF1(const Key& k) {
   return key::ExtendedCode(k) == key::kF1;
@@ -90,11 +64,10 @@ struct SetupScreen {
     ComputeDefaultCells(r);
     const int readings = r.shared.readings_per_sample * r.shared.non_deleted_count;
     TextDisplay& d = pc.display();
-    DrawFrame(pc, ContextOf(r),
-              option == 3   ? "HISTOGRAM"
-              : option == 4 ? "CAPABILITY"
-                            : "NORMAL PROBABILITY");
-    ShowHeader(pc, r);
+    DrawReportFrame(pc, r,
+                    option == 3   ? "HISTOGRAM"
+                    : option == 4 ? "CAPABILITY"
+                                  : "NORMAL PROBABILITY");
     d.PrintAt(13, 49, "<F2> EXIT");
     d.PrintAt(14, 49, "<ENTER> DEFAULT");
     d.PrintAt(16, 49, "MAKE SELECTIONS IN LEFT WINDOW");
