@@ -198,7 +198,20 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data, 
   }
   const int k = static_cast<int>(h->counts.size());
   const int top = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
-  const auto bar_x = [&](int j) { return x1 + (x2 - x1) * j / k; };
+  // The scale spans the cells and the specification limits, unless a limit lies further than
+  // three times the cells' span away; such a limit is named beside the scale instead.
+  const double first = h->boundaries.front(), last = h->boundaries.back();
+  const double span = last - first;
+  const auto near = [&](const std::optional<float>& v) {
+    return v && *v >= first - 3 * span && *v <= last + 3 * span;
+  };
+  double lo = first, hi = last;
+  if (near(data.limits.lower)) lo = std::min<double>(lo, *data.limits.lower);
+  if (near(data.limits.upper)) hi = std::max<double>(hi, *data.limits.upper);
+  const auto px = [&](double v) {
+    return x1 + static_cast<int>(std::lround((x2 - x1) * (v - lo) / (hi - lo)));
+  };
+  const auto bar_x = [&](int j) { return px(h->boundaries[static_cast<size_t>(j)]); };
   for (int j = 0; j < k; ++j) {
     const int n = h->counts[static_cast<size_t>(j)];
     const int y = yb - (yb - yt) * n / top;
@@ -217,19 +230,19 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data, 
     c.Text(21, col, label);
     free_col = col + static_cast<int>(label.size()) + 1;
   }
-  // Specification limits as dashed lines where they fall on the scale.
-  const float lo = h->boundaries.front(), hi = h->boundaries.back();
+  // Specification limits as dashed lines, their values below the boundaries.
   const auto mark = [&](const std::optional<float>& v, std::string_view name) {
     if (!v) return;
-    if (*v < lo || *v > hi) {
+    const std::string text = std::string(name) + " " + Value(*v, r);
+    if (!near(v)) {
       c.Text(23, name == "LSL" ? 2 : 42,
-             std::string(name) + " " + Value(*v, r) +
-                 (*v < lo ? " (LEFT OF SCALE)" : " (RIGHT OF SCALE)"));
+             text + (*v < first ? " (LEFT OF SCALE)" : " (RIGHT OF SCALE)"));
       return;
     }
-    const int px = x1 + static_cast<int>(std::lround((x2 - x1) * (*v - lo) / (hi - lo)));
-    c.g.Line(px, yt - c.ch, px, yb, 1, kDashed);
-    c.TextAround(3, px, name);
+    const int x = px(*v);
+    c.g.Line(x, yt - c.ch, x, yb, 1, kDashed);
+    c.TextAround(3, x, name);
+    c.TextAround(22, x, text);
   };
   mark(data.limits.lower, "LSL");
   mark(data.limits.upper, "USL");
