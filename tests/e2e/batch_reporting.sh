@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Batch reporting in a real terminal: product menu option 7 over the demo volume walks every
+# characteristic through the report program and PK-CAP and comes back to the product menu,
+# leaving each chart and each capability report in PRINTS/; PK-CAP's capability screen from
+# the report menu and its printout.
+source "$(dirname "$0")/tmux_helpers.sh"
+e2e_init "$1"
+
+e2e_start 80 25 tmux-256color \
+  '"$BIN/spc_demo" . && "$BIN/IRX-MAN"; echo "EXITED-$?"'
+e2e_wait_for "PRODUCT MENU"
+e2e_keys 7 Enter
+# Six characteristics in the demo volume: a chart job and a capability job each.
+for i in $(seq 200); do
+  [ "$(ls "$E2E_DIR"/PRINTS/*.PRN 2>/dev/null | wc -l)" -ge 12 ] && break
+  sleep 0.05
+done
+e2e_wait_for "ENTER OPTION:"
+e2e_wait_for "7. BATCH REPORTING FOR CURRENT VOLUME"
+e2e_expect_not "PRESS <F1> TO EXIT BATCH REPORTING"
+[ "$(grep -l "CAPABILITY REPORT" "$E2E_DIR"/PRINTS/*.PRN | wc -l)" = 6 ] ||
+  e2e_fail "not six capability reports: $(ls "$E2E_DIR/PRINTS")"
+grep -qF "CHARACTERISTIC NO.  3  HARDNESS" "$E2E_DIR"/PRINTS/*.PRN ||
+  e2e_fail "the third characteristic of the first product has no report"
+[ "$(find "$E2E_DIR/PRINTS" -name '*.PRN' -size 20c | wc -l)" = 6 ] || e2e_fail "not six charts"
+
+# The capability report from the report menu: option 4, the set-up, PK-CAP and back.
+e2e_start 80 25 tmux-256color \
+  'P=$("$BIN/spc_report_block" .); "$BIN/IRX-REPA" --handoff "$P"; echo "EXITED-$?"'
+e2e_wait_for "REPORT SELECTION"
+e2e_keys 4 Enter
+e2e_wait_for "SELECT OPTION FOR CELL DETERMINATION:"
+e2e_keys Enter Enter
+e2e_wait_for "CAPABILITY"
+e2e_wait_for "TOLERANCING       : BI-LATERAL"
+e2e_wait_for "<P> PRINT REPORT"
+reports() { grep -ls "CAPABILITY REPORT" "$E2E_DIR"/PRINTS/*.PRN | wc -l; }
+before=$(reports)
+e2e_keys p
+for i in $(seq 100); do
+  [ "$(reports)" -gt "$before" ] && break
+  sleep 0.05
+done
+[ "$(reports)" -gt "$before" ] || e2e_fail "no capability printout"
+e2e_keys F2
+e2e_wait_for "REPORT SELECTION"
+echo "batch reporting: ok"
