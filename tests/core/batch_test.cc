@@ -161,6 +161,16 @@ TEST_F(BatchWalk, TheLastSamplesOfTheRolloverPointOnly) {
   EXPECT_EQ(last_.range_to, 30);
 }
 
+TEST_F(BatchWalk, AMissingLatestSampleFileGivesNoReport) {
+  // The record counts two studies, but the second study's file is gone: its study has no
+  // sample, so the product gives no report and the walk goes on to the next.
+  AddProduct(1, {{{"TTT"}}, {{"TTT"}}});
+  RemoveSampleFile(pc(), s, 2);
+  AddProduct(1, {{{"TT"}}});
+  const std::vector<std::tuple<int, int, int>> want = {{2, 1, 1}};
+  EXPECT_EQ(Walk(), want);
+}
+
 TEST_F(BatchWalk, AVolumeWithoutProductsSaysSo) {
   // Nothing to walk: the message waits for a key, then the product menu.
   tpc.Keys("x");
