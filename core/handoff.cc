@@ -2,12 +2,12 @@
 
 #include <optional>
 
+#include "stats/report_data.h"
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/product_store.h"
 #include "store/sample_file.h"
 #include "store/shared_block.h"
-#include "stats/report_data.h"
 #include "studies/sample_selection.h"
 
 namespace spc {

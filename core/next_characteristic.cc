@@ -10,6 +10,8 @@ namespace spc {
 
 Destination RunNextCharacteristic(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
+  // No menu is shown on this path: the texts go to the page that is seen.
+  pc.display().SetActivePage(pc.display().visible_page());
   ShowRetrievingData(pc);
   if (b.range_from == 0 && b.range_to == 0) DefaultSampleRange(pc, s);
   s.sample_count = b.range_to - b.range_from + 1;

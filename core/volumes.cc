@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/trap.h"
 #include "products/products.h"
 #include "store/file_names.h"
 #include "store/places.h"
@@ -52,16 +53,35 @@ void ChangeVolume(Pc& pc, ManagerState& s) {
   // A product of the old volume must not stay selected, even when a failure below abandons
   // the dialog, so it is cleared as soon as the letter changes.
   if (s.shared.volume_letter != old_letter) ClearProduct(pc, s);
-  Guarded(*s.trap, PlaceNumber(Place::kChangeVolumeFamilyDir),
-          [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
-  Guarded(*s.trap, PlaceNumber(Place::kChangeVolumeDir),
-          [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
-  pc.files().CloseAll();
-  LoadVolumeLabel(pc, s);
-  std::string label = s.volume_label;
-  EditField(pc, 16, 59, label, kVolumeLabelRecordLength, "<", "C", last, display_type);
-  s.volume_label = label;
-  SaveVolumeLabel(pc, s);
+  const std::string old_label = s.volume_label;
+  bool label_loaded = false;
+  std::string loaded_label;
+  try {
+    Guarded(*s.trap, PlaceNumber(Place::kChangeVolumeFamilyDir),
+            [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
+    Guarded(*s.trap, PlaceNumber(Place::kChangeVolumeDir),
+            [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
+    pc.files().CloseAll();
+    LoadVolumeLabel(pc, s);
+    label_loaded = true;
+    loaded_label = s.volume_label;
+    std::string label = s.volume_label;
+    EditField(pc, 16, 59, label, kVolumeLabelRecordLength, "<", "C", last, display_type);
+    s.volume_label = label;
+    SaveVolumeLabel(pc, s);
+  } catch (const AbandonOperation&) {
+    // The disk-full prompt gave the dialog up. A new volume whose label was read is in force
+    // with the label its file holds; one whose label could not be read is not.
+    if (label_loaded) {
+      s.volume_label = loaded_label;
+    } else {
+      s.shared.volume_letter = old_letter;
+      s.volume_label = old_label;
+    }
+    pc.files().CloseAll();
+    RefreshVolumeLine(pc, s);
+    throw;
+  }
   RefreshVolumeLine(pc, s);
 }
 

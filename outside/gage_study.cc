@@ -1,12 +1,15 @@
 #include "outside/gage_study.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <iterator>
 #include <vector>
 
 #include "basic/number_text.h"
 #include "basic/trim.h"
+#include "platform/cp437.h"
 #include "store/coding.h"
 #include "ui/edit_field.h"
 
@@ -25,6 +28,9 @@ constexpr GageStudy kGrBias{"GR-BIAS", "gage study, gage accuracy", study::kGage
 constexpr GageStudy kGrSlope{"GR-SLOPE", "gage study, gage linearity", study::kGageLinearity};
 
 constexpr size_t kInputLines = 12;
+// Widths of result texts A to F, lines 7 to 12.
+constexpr size_t kResultWidths[] = {kResultTextWidth, kResultTextWidth, kResultTextWidth,
+                                    kResultTextWidth, kResultTextWidth, kShortResultTextWidth};
 constexpr int kFieldColumn = 22;
 
 void Line(Pc& pc, int row, std::string_view text) {
@@ -43,7 +49,13 @@ void ShowTitle(Pc& pc, const GageStudy& study) {
 [[noreturn]] void KeyThenPackageMenu(Pc& pc) {
   Line(pc, 22, "A key leaves for the package menu.");
   GetKey(pc);
-  pc.StartProgram("PK-MAN", std::nullopt);
+  try {
+    pc.StartProgram("PK-MAN", std::nullopt);
+  } catch (const DosError&) {
+    Line(pc, 22, "PROGRAM PK-MAN NOT FOUND. A key ends the program.");
+    GetKey(pc);
+    pc.EndProgram(1);
+  }
 }
 
 // Started again by CALXFER: shows what came back, then leaves for the package menu.
@@ -64,20 +76,103 @@ void ShowTitle(Pc& pc, const GageStudy& study) {
   KeyThenPackageMenu(pc);
 }
 
-// A results file named by a DOS path, or by a host path when it begins with "/".
-std::string ReadInputFile(Pc& pc, const std::string& path) {
-  if (path.empty() || path[0] != '/') return pc.files().ReadFile(path);
+// A results file holds twelve short lines; anything much longer is no results file.
+constexpr int64_t kMaxResultsFileBytes = 65536;
+
+// A results file named by a DOS path, or by a host path when it begins with "/". False, with
+// the reason, for a file too large to be one; it is then not read.
+bool ReadInputFile(Pc& pc, const std::string& path, std::string& bytes, std::string& reason) {
+  const std::string host = path.empty() || path[0] != '/' ? pc.files().HostPath(path) : path;
   HostFs& fs = pc.files().host();
   int handle = -1;
-  if (int err = fs.OpenReadOnly(path, handle))
-    throw DosError(DosCodeFromErrno(err, DosOp::kOpenFile, false), path);
+  if (int err = fs.OpenReadOnly(host, handle)) {
+    const bool parent_missing = err == ENOENT && !fs.IsDir(host.substr(0, host.rfind('/') + 1));
+    throw DosError(DosCodeFromErrno(err, DosOp::kOpenFile, parent_missing), path);
+  }
   int64_t size = 0;
-  std::string bytes;
   int err = fs.Size(handle, size);
+  if (err == 0 && size > kMaxResultsFileBytes) {
+    fs.Close(handle);
+    reason = "it is " + std::to_string(size) + " bytes long; a results file has at most " +
+             std::to_string(kMaxResultsFileBytes);
+    return false;
+  }
   if (err == 0) err = fs.ReadAt(handle, 0, static_cast<size_t>(size), bytes);
   fs.Close(handle);
   if (err) throw DosError(DosCodeFromErrno(err, DosOp::kReadWrite, false), path);
-  return bytes;
+  return true;
+}
+
+// Why a file could not be read, naming it.
+std::string UnreadableReason(const std::string& path, int code) {
+  const std::string error = "(DOS error " + std::to_string(code) + ")";
+  switch (code) {
+    case dos::kFileNotFound:
+      return path + " does not exist " + error;
+    case dos::kPathNotFound:
+      return "the directory of " + path + " does not exist " + error;
+    default:
+      return error.substr(1, error.size() - 2);
+  }
+}
+
+// One line of UTF-8 as code page 437 bytes. False, with the reason, for bytes that are not
+// UTF-8 or a character the code page lacks. ASCII, control characters included, stays as it
+// is.
+bool Utf8ToCp437(std::string_view line, size_t line_number, std::string& out, std::string& error) {
+  out.clear();
+  const std::string where = "line " + std::to_string(line_number);
+  for (size_t i = 0; i < line.size();) {
+    const auto lead = static_cast<uint8_t>(line[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    size_t extra = 0;
+    char32_t ch = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      ch = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      ch = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      ch = lead & 0x07;
+    } else {
+      error = where + " is not UTF-8 text";
+      return false;
+    }
+    if (i + extra >= line.size()) {
+      error = where + " is not UTF-8 text";
+      return false;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto cont = static_cast<uint8_t>(line[i + k]);
+      if ((cont & 0xC0) != 0x80) {
+        error = where + " is not UTF-8 text";
+        return false;
+      }
+      ch = ch << 6 | (cont & 0x3F);
+    }
+    // Over-long forms, surrogates and values past U+10FFFF are no UTF-8.
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < least[extra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) {
+      error = where + " is not UTF-8 text";
+      return false;
+    }
+    const std::optional<uint8_t> byte = UnicodeToCp437(ch);
+    if (!byte) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+      error = where + " holds the character " + code + ", which code page 437 does not have";
+      return false;
+    }
+    out += static_cast<char>(*byte);
+    i += extra + 1;
+  }
+  return true;
 }
 
 UnusedBytes RawBytes(std::string_view text) {
@@ -148,12 +243,13 @@ void RunGageStudy(Pc& pc, const GageStudy& study) {
     std::string headline;
     std::string error;
     try {
-      const std::string text = ReadInputFile(pc, path);
-      if (!ParseGageStudyInput(text, study.study_type, block, error))
+      std::string text;
+      if (!ReadInputFile(pc, path, text, error) ||
+          !ParseGageStudyInput(text, study.study_type, block, error))
         headline = "The results file " + path + " cannot be used:";
     } catch (const DosError& e) {
       headline = "The results file " + path + " cannot be read:";
-      error = "DOS error " + std::to_string(e.code());
+      error = UnreadableReason(path, e.code());
     }
     if (!headline.empty()) {
       ShowTitle(pc, study);
@@ -166,13 +262,24 @@ void RunGageStudy(Pc& pc, const GageStudy& study) {
     block.first_transfer = "N";
     if (!TypeBlock(pc, study, block)) pc.StartProgram("PK-MAN", std::nullopt);
   }
-  pc.StartProgram("CALXFER", EncodeTransferBlock(block));
+  try {
+    pc.StartProgram("CALXFER", EncodeTransferBlock(block));
+  } catch (const DosError&) {
+    ShowTitle(pc, study);
+    Line(pc, 4, "PROGRAM CALXFER NOT FOUND.");
+    Line(pc, 5, "The results were not transferred.");
+    KeyThenPackageMenu(pc);
+  }
 }
 
 }  // namespace
 
 bool ParseGageStudyInput(std::string_view text, int16_t own_study_type, TransferBlock& block,
                          std::string& error) {
+  // Editors of some systems begin a UTF-8 file with a byte order mark; it is no character.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string> lines;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -181,12 +288,28 @@ bool ParseGageStudyInput(std::string_view text, int16_t own_study_type, Transfer
     lines.emplace_back(line);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
+  // Empty lines after the last value carry nothing.
+  while (lines.size() > kInputLines && lines.back().empty()) lines.pop_back();
   if (lines.size() > kInputLines) {
     error = "it has " + std::to_string(lines.size()) + " lines; a transfer block has " +
             std::to_string(kInputLines) + " values";
     return false;
   }
   lines.resize(kInputLines);
+  // Lines 2 and 6 are bytes no program reads: taken as they stand. The others are texts.
+  for (size_t n = 1; n <= kInputLines; ++n) {
+    if (n == 2 || n == 6) continue;
+    std::string& line = lines[n - 1];
+    std::string converted;
+    if (!Utf8ToCp437(line, n, converted, error)) return false;
+    line = std::move(converted);
+    const size_t width = n >= 7 ? kResultWidths[n - 7] : kMaxTransferText;
+    if (line.size() > width) {
+      error = "line " + std::to_string(n) + " is " + std::to_string(line.size()) +
+              " characters long; its value has at most " + std::to_string(width);
+      return false;
+    }
+  }
   int16_t study_type = own_study_type;
   if (const std::string& t = lines[4]; !t.empty()) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), study_type);

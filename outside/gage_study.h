@@ -16,9 +16,12 @@ void GrFullMain(Pc& pc);
 void GrBiasMain(Pc& pc);
 void GrSlopeMain(Pc& pc);
 
-// Reads a results file: one value of the transfer block per line, in the block's order. An
-// empty study type line means own_study_type. False, with the reason in error, for more than
-// twelve lines or a study type that is not a whole number from -32768 to 32767.
+// Reads a results file: one value of the transfer block per line, in the block's order, in
+// UTF-8 taken as code page 437 (lines 2 and 6, bytes no program reads, as they stand). An
+// empty study type line means own_study_type; empty lines after the twelfth are passed over.
+// False, with the reason and the line's number in error, for more than twelve lines, a line
+// that is not UTF-8 or holds a character code page 437 lacks, a value longer than its field,
+// or a study type that is not a whole number from -32768 to 32767.
 bool ParseGageStudyInput(std::string_view text, int16_t own_study_type, TransferBlock& block,
                          std::string& error);
 

@@ -90,14 +90,6 @@ void RoundTrip(Pc& pc, const std::string& name, const std::string& role, const s
 
 }  // namespace
 
-void PkEntMain(Pc& pc) {
-  RoundTrip(pc, "PK-ENT", "sample data entry", "IRX-MAN", 2);
-}
-
-void PkBaseMain(Pc& pc) {
-  RoundTrip(pc, "PK-BASE", "dBASE/Lotus translation", "IRX-MAN", 3);
-}
-
 void ZoneMultMain(Pc& pc) {
   RoundTrip(pc, "ZONEMULT", "zone analysis / multi charts", "IRX-MAN", handoff::kZone);
 }

@@ -7,8 +7,6 @@
 namespace spc {
 
 void PkManMain(Pc& pc);
-void PkEntMain(Pc& pc);
-void PkBaseMain(Pc& pc);
 void ZoneMultMain(Pc& pc);
 void PkStaMain(Pc& pc);
 void ChartPltMain(Pc& pc);

@@ -193,24 +193,49 @@ Cp437Glyphs BuildCp437Glyphs(const std::vector<ConsoleFont>& fonts, int height) 
   Cp437Glyphs out;
   out.height = height;
   out.rows.assign(static_cast<size_t>(256) * height, 0);
+  // A font may map a character it lacks onto the glyph of a look-alike (a double line onto
+  // the single one). A glyph that shows several characters of the code page is taken only
+  // when no font has one of the character's own.
+  struct Pick {
+    std::optional<int> glyph;
+    bool own = false;
+  };
+  std::vector<std::array<Pick, 256>> picks(fonts.size());
+  for (size_t f = 0; f < fonts.size(); ++f) {
+    const ConsoleFont& font = fonts[f];
+    if (font.height() != height || font.width() > 8) continue;
+    std::map<int, int> uses;
+    for (int byte = 1; byte < 256; ++byte) {
+      const auto b = static_cast<uint8_t>(byte);
+      std::optional<int> glyph = font.GlyphOf(Cp437ToUnicode(b));
+      if (!glyph) {
+        if (std::optional<char32_t> alt = Cp437Alternative(b)) glyph = font.GlyphOf(*alt);
+      }
+      picks[f][byte].glyph = glyph;
+      if (glyph) ++uses[*glyph];
+    }
+    for (int byte = 1; byte < 256; ++byte) {
+      Pick& p = picks[f][byte];
+      p.own = p.glyph && uses[*p.glyph] == 1;
+    }
+  }
   for (int byte = 1; byte < 256; ++byte) {
-    const auto b = static_cast<uint8_t>(byte);
-    const char32_t wanted[2] = {Cp437ToUnicode(b), Cp437Alternative(b).value_or(0)};
-    for (const ConsoleFont& font : fonts) {
-      if (font.height() != height || font.width() > 8) continue;
-      std::optional<int> glyph;
-      for (char32_t u : wanted) {
-        if (u != 0 && !glyph) glyph = font.GlyphOf(u);
+    std::optional<size_t> from;
+    for (size_t f = 0; f < fonts.size() && !from; ++f) {
+      if (picks[f][byte].own) from = f;
+    }
+    for (size_t f = 0; f < fonts.size() && !from; ++f) {
+      if (picks[f][byte].glyph) from = f;
+    }
+    if (!from) continue;
+    const ConsoleFont& font = fonts[*from];
+    const int glyph = *picks[*from][byte].glyph;
+    for (int r = 0; r < height; ++r) {
+      uint8_t bits = 0;
+      for (int x = 0; x < font.width(); ++x) {
+        if (font.Pixel(glyph, x, r)) bits |= static_cast<uint8_t>(0x80 >> x);
       }
-      if (!glyph) continue;
-      for (int r = 0; r < height; ++r) {
-        uint8_t bits = 0;
-        for (int x = 0; x < font.width(); ++x) {
-          if (font.Pixel(*glyph, x, r)) bits |= static_cast<uint8_t>(0x80 >> x);
-        }
-        out.rows[static_cast<size_t>(byte) * height + r] = bits;
-      }
-      break;
+      out.rows[static_cast<size_t>(byte) * height + r] = bits;
     }
   }
   return out;
@@ -219,8 +244,8 @@ Cp437Glyphs BuildCp437Glyphs(const std::vector<ConsoleFont>& fonts, int height) 
 const Cp437Glyphs& Cp437GlyphsFor(int height) {
   // The VGA fonts are the PC's own look; the others fill the characters they lack.
   static const std::map<int, std::vector<const char*>> kFontFiles = {
-      {8, {"Uni2-VGA8", "FullGreek-VGA8", "Lat15-VGA8"}},
-      {14, {"Uni2-VGA14", "Uni2-Fixed14", "FullGreek-VGA14"}},
+      {8, {"FullGreek-VGA8", "Uni2-VGA8", "Lat15-VGA8"}},
+      {14, {"FullGreek-VGA14", "Uni2-VGA14", "FullGreek-Fixed14", "Uni2-Fixed14"}},
   };
   static std::mutex mutex;
   static std::map<int, std::unique_ptr<Cp437Glyphs>> loaded;

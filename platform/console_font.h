@@ -48,8 +48,9 @@ struct Cp437Glyphs {
   uint8_t Row(uint8_t ch, int r) const { return rows[static_cast<size_t>(ch) * height + r]; }
 };
 
-// Takes each character from the first of the fonts that has it (fonts of another height or
-// wider than eight points are passed over); a character none has stays blank.
+// Takes each character from the first of the fonts that has a glyph of its own for it, else
+// from the first that shows it with a look-alike's glyph (fonts of another height or wider
+// than eight points are passed over); a character none has stays blank.
 Cp437Glyphs BuildCp437Glyphs(const std::vector<ConsoleFont>& fonts, int height);
 
 // The glyphs of a cell height of the graphics modes (8 or 14), read from kConsoleFontDir on

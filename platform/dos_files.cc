@@ -142,17 +142,25 @@ std::string DosFiles::Get(int number, int64_t record) {
 
 void DosFiles::Put(int number, int64_t record, std::string_view bytes) {
   OpenFile& f = Find(number);
-  if (record < 1) throw DosError(63, "bad record number");
   std::string rec(bytes.substr(0, f.record_length));
   rec.resize(f.record_length, '\0');
-  const int64_t offset = (record - 1) * f.record_length;
-  // A record is written whole or not at all: what a failed write left is undone before the
+  PutRecords(number, record, rec);
+}
+
+void DosFiles::PutRecords(int number, int64_t first, std::string_view bytes) {
+  OpenFile& f = Find(number);
+  if (first < 1) throw DosError(63, "bad record number");
+  const size_t length = static_cast<size_t>(f.record_length);
+  std::string recs(bytes);
+  recs.resize((recs.size() + length - 1) / length * length, '\0');
+  const int64_t offset = (first - 1) * f.record_length;
+  // Records are written whole or not at all: what a failed write left is undone before the
   // failure is reported, so that no half record remains (a full disk cuts writes short).
   int64_t old_size = 0;
   if (fs_.Size(f.handle, old_size) != 0) old_size = -1;
   std::string old;
-  if (old_size > offset) fs_.ReadAt(f.handle, offset, rec.size(), old);
-  if (int err = fs_.WriteAt(f.handle, offset, rec)) {
+  if (old_size > offset) fs_.ReadAt(f.handle, offset, recs.size(), old);
+  if (int err = fs_.WriteAt(f.handle, offset, recs)) {
     if (!old.empty()) fs_.WriteAt(f.handle, offset, old);
     int64_t now = 0;
     if (old_size >= 0 && fs_.Size(f.handle, now) == 0 && now > old_size)
@@ -234,6 +242,17 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   std::string a = HostPath(from);
   std::string b = HostPath(to);
   if (int err = fs_.Rename(a, b)) Fail(err, DosOp::kRename, a, from);
+}
+
+void DosFiles::Flush(int number) {
+  OpenFile& f = Find(number);
+  if (int err = fs_.Sync(f.handle)) Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
+}
+
+void DosFiles::Replace(std::string_view from, std::string_view to) {
+  std::string a = HostPath(from);
+  std::string b = HostPath(to);
+  if (int err = fs_.Replace(a, b)) Fail(err, DosOp::kRename, a, from);
 }
 
 void DosFiles::Copy(std::string_view from, std::string_view to) {

@@ -41,6 +41,9 @@ class DosFiles {
   std::string Get(int number, int64_t record);
   // Writes record `record`, cut or zero-padded to the record length.
   void Put(int number, int64_t record, std::string_view bytes);
+  // Writes consecutive records from `first` in one write, all of them or none (the last one
+  // zero-padded to the record length).
+  void PutRecords(int number, int64_t first, std::string_view bytes);
   // Length of the open file in bytes.
   int64_t Lof(int number);
   int record_length(int number) const;
@@ -58,6 +61,11 @@ class DosFiles {
   void RemoveDir(std::string_view path);
   void Delete(std::string_view path);
   void Rename(std::string_view from, std::string_view to);
+  // Writes what open file `number` holds through to the disk.
+  void Flush(int number);
+  // Renames from to to in one step, replacing to when it exists (DOS's Rename never does):
+  // at no moment is there no file under the name to.
+  void Replace(std::string_view from, std::string_view to);
   void Copy(std::string_view from, std::string_view to);
   bool Exists(std::string_view path) const;
   // The package session's lock on a data directory: true when this session holds it (or

@@ -98,6 +98,22 @@ int PosixFs::Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int PosixFs::Sync(int handle) {
+  return ::fsync(handle) == 0 ? 0 : errno;
+}
+
+int PosixFs::Replace(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  // The rename lasts only once the directory that holds both names is on the disk.
+  const size_t slash = to.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;  // renamed; the entry reaches the disk with the next sync
+  ::fsync(fd);
+  ::close(fd);
+  return 0;
+}
+
 int PosixFs::List(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -228,6 +244,16 @@ int FaultyFs::Rename(const std::string& from, const std::string& to) {
   if (int e = Mutate()) return e;
   if (int e = Check(Op::kRename, from)) return e;
   return inner_.Rename(from, to);
+}
+
+int FaultyFs::Sync(int handle) {
+  if (int e = Check(Op::kWrite, handle_paths_[handle])) return e;
+  return inner_.Sync(handle);
+}
+
+int FaultyFs::Replace(const std::string& from, const std::string& to) {
+  if (int e = Check(Op::kRename, from)) return e;
+  return inner_.Replace(from, to);
 }
 
 int FaultyFs::List(const std::string& dir, std::vector<std::string>& names) {

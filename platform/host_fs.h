@@ -24,6 +24,11 @@ class HostFs {
   virtual int RemoveDir(const std::string& path) = 0;
   virtual int Remove(const std::string& path) = 0;
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Writes what the file holds through to the disk.
+  virtual int Sync(int handle) = 0;
+  // Renames from to to in one step, replacing a file to that exists; the directory entry is
+  // on the disk when it returns.
+  virtual int Replace(const std::string& from, const std::string& to) = 0;
   // Names in a directory (without . and ..).
   virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
   virtual bool IsDir(const std::string& path) = 0;
@@ -47,6 +52,8 @@ class PosixFs : public HostFs {
   int RemoveDir(const std::string& path) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Sync(int handle) override;
+  int Replace(const std::string& from, const std::string& to) override;
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override;
   bool Exists(const std::string& path) override;
@@ -56,6 +63,7 @@ class PosixFs : public HostFs {
 // Passes every call to another layer, failing those that match a planted fault.
 class FaultyFs : public HostFs {
  public:
+  // Sync counts as a write, Replace as a rename.
   enum class Op { kOpen, kRead, kWrite, kMakeDir, kRemoveDir, kRemove, kRename, kAny };
   explicit FaultyFs(HostFs& inner) : inner_(inner) {}
 
@@ -91,6 +99,8 @@ class FaultyFs : public HostFs {
   int RemoveDir(const std::string& path) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Sync(int handle) override;
+  int Replace(const std::string& from, const std::string& to) override;
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override { return inner_.IsDir(path); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }

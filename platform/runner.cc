@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics_view.h"
 #include "platform/handoff_file.h"
 #include "platform/headless.h"
 #include "platform/printer_host.h"
@@ -44,6 +45,7 @@ struct CommandLine {
   std::optional<std::string> handoff_path;
   std::optional<std::string> keys;
   bool dump = false;
+  std::optional<std::string> dump_png;  // a PNG of the final screen goes here
   std::vector<std::string> args;
 };
 
@@ -57,6 +59,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
       cl.keys = argv[++i];
     } else if (a == "--dump") {
       cl.dump = true;
+    } else if (a == "--dump-png" && i + 1 < argc) {
+      cl.dump_png = argv[++i];
     } else {
       cl.args.push_back(a);
     }
@@ -110,6 +114,9 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   auto finish = [&](int status) {
     front_end->Release();
     if (cl.dump) std::cout << pc.display().Dump() << std::flush;
+    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
+      std::cerr << name << ": " << error << "\n";
+    }
     return status;
   };
 
@@ -142,6 +149,10 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
       }
     }
     if (cl.dump) next.push_back("--dump");
+    if (cl.dump_png) {
+      next.push_back("--dump-png");
+      next.push_back(*cl.dump_png);
+    }
     front_end->Release();
     std::vector<char*> cargv;
     for (std::string& a : next) cargv.push_back(a.data());
@@ -156,6 +167,9 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   } catch (const KeysExhausted& e) {
     front_end->Release();
     std::cout << e.screen() << std::flush;
+    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
+      std::cerr << name << ": " << error << "\n";
+    }
     std::cerr << name << ": " << e.what() << "\n";
     return 3;
   } catch (const AbandonOperation&) {

@@ -10,9 +10,10 @@ namespace spc {
 
 using ProgramMain = void (*)(Pc&);
 
-// Command line: NAME [--handoff FILE] [--keys SCRIPT] [--dump] [ARGS...]. --handoff is how a
-// program passes the hand-off to the next; --keys runs headless on a key script (also used when
-// there is no terminal) and --dump prints the final screen.
+// Command line: NAME [--handoff FILE] [--keys SCRIPT] [--dump] [--dump-png FILE] [ARGS...].
+// --handoff is how a program passes the hand-off to the next; --keys runs headless on a key
+// script (also used when there is no terminal), --dump prints the final screen and --dump-png
+// writes it as a picture.
 int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv);
 
 }  // namespace spc

@@ -29,6 +29,7 @@
 #include <ncursesw/curses.h>
 
 #include "platform/cp437.h"
+#include "platform/graphics_view.h"
 #include "platform/terminal_draw.h"
 #include "platform/terminal_keys.h"
 
@@ -45,6 +46,8 @@ constexpr int kPollWaitMs = 10;
 constexpr auto kBusyPollGap = std::chrono::milliseconds(5);
 // An unknown control sequence longer than this is garbage; stop reading it.
 constexpr size_t kLongestSequence = 32;
+// How long the terminal may take to say whether it shows sixel pictures.
+constexpr int kDeviceAttributesWaitMs = 250;
 
 constexpr std::array kRestoreSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
                                         SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
@@ -221,6 +224,10 @@ class TerminalFrontEnd : public FrontEnd {
   void ShowTooSmall();
   void Draw();
   void DrawCell(int index);
+  // A graphics screen: a picture, or text cells where the terminal shows no pictures.
+  void PresentGraphics(const Graphics& graphics);
+  void DrawGraphics();
+  void LeaveGraphics();
   void PlaceCursor();
 
   SCREEN* screen_ = nullptr;
@@ -241,6 +248,14 @@ class TerminalFrontEnd : public FrontEnd {
   Cells shown_{};
   bool shown_valid_ = false;
   int cursor_mode_ = -1;  // the last curs_set() value, -1 when unknown
+
+  // The graphics screen as last presented; how it is shown is found out on the first one.
+  std::optional<GraphicsChoice> graphics_choice_;
+  bool graphics_on_ = false;
+  Bitmap picture_;
+  std::vector<ViewCell> view_;
+  std::vector<ViewCell> view_shown_;
+  bool picture_shown_ = false;
 
   const TextDisplay* last_display_ = nullptr;
   uint64_t last_generation_ = 0;
@@ -332,6 +347,11 @@ void TerminalFrontEnd::Present(const TextDisplay& display) {
   if (&display == last_display_ && display.generation() == last_generation_) return;
   last_display_ = &display;
   last_generation_ = display.generation();
+  if (display.graphics().graphics()) {
+    PresentGraphics(display.graphics());
+    return;
+  }
+  LeaveGraphics();
   const Page& page = display.visible();
   frame_ = page.cells;
   cursor_row_ = page.cursor_row;
@@ -343,6 +363,10 @@ void TerminalFrontEnd::Present(const TextDisplay& display) {
 }
 
 void TerminalFrontEnd::Draw() {
+  if (graphics_on_) {
+    DrawGraphics();
+    return;
+  }
   if (too_small_ || !have_frame_) return;
   for (int i = 0; i < static_cast<int>(frame_.size()); ++i) {
     if (!shown_valid_ || frame_[i] != shown_[i]) DrawCell(i);
@@ -376,6 +400,101 @@ void TerminalFrontEnd::DrawCell(int index) {
   mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &drawn);
 }
 
+void TerminalFrontEnd::PresentGraphics(const Graphics& graphics) {
+  if (!graphics_choice_) {
+    GraphicsChoice choice =
+        ChooseGraphics(std::getenv("SPC_GRAPHICS"), std::getenv("TERM"), std::getenv("TMUX"),
+                       std::getenv("KITTY_WINDOW_ID"), std::getenv("TERM_PROGRAM"));
+    if (choice.ask_terminal) {
+      std::string typed;
+      std::optional<std::string> reply =
+          AskDeviceAttributes(STDIN_FILENO, STDOUT_FILENO, kDeviceAttributesWaitMs, typed);
+      if (reply && DeviceAttributesSaySixel(*reply)) choice.protocol = ImageProtocol::kSixel;
+      for (auto it = typed.rbegin(); it != typed.rend(); ++it) {
+        ungetch(static_cast<unsigned char>(*it));
+      }
+    }
+    if (choice.art == CellArt::kBraille && wcwidth(static_cast<wchar_t>(0x2800)) != 1) {
+      choice.art = CellArt::kBlocks;
+    }
+    graphics_choice_ = choice;
+  }
+  graphics_on_ = true;
+  if (graphics_choice_->protocol == ImageProtocol::kNone) {
+    view_ = CellsOfGraphics(graphics, graphics_choice_->art);
+  } else {
+    picture_ = graphics.frame();
+  }
+  DrawGraphics();
+}
+
+void TerminalFrontEnd::DrawGraphics() {
+  shown_valid_ = false;  // the text page is drawn afresh after the graphics
+  if (too_small_) return;
+  if (cursor_mode_ != 0) {
+    curs_set(0);
+    cursor_mode_ = 0;
+  }
+  if (graphics_choice_->protocol != ImageProtocol::kNone) {
+    werase(stdscr);
+    wrefresh(stdscr);
+    std::string out = "\x1b[H";
+    if (graphics_choice_->protocol == ImageProtocol::kKitty) {
+      out += kKittyDeleteAll;
+      out += KittyOf(picture_, kScreenCols, kScreenRows);
+    } else {
+      // A picture reaching into the last row would scroll the screen.
+      winsize size{};
+      int cell_w = 0, cell_h = 0;
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        cell_w = size.ws_xpixel / size.ws_col;
+        cell_h = size.ws_ypixel / size.ws_row;
+      }
+      const PictureSize fit =
+          FitPicture(picture_.width, picture_.height, kScreenCols, kScreenRows - 1, cell_w, cell_h);
+      out += SixelOf(ScaleBitmap(picture_, fit.width, fit.height));
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    picture_shown_ = true;
+    return;
+  }
+  const bool all = view_shown_.size() != view_.size();
+  for (size_t i = 0; i < view_.size(); ++i) {
+    if (!all && view_[i] == view_shown_[i]) continue;
+    const ViewCell& cell = view_[i];
+    Glyph glyph{static_cast<wchar_t>(cell.ch), A_NORMAL};
+    if (cell.text) {
+      glyph = glyphs_[cell.byte];
+    } else if (std::optional<uint8_t> byte = UnicodeToCp437(cell.ch)) {
+      glyph = glyphs_[*byte];  // the blocks, or their look-alikes
+    }
+    const wchar_t text[2] = {glyph.ch, L'\0'};
+    cchar_t drawn;
+    setcchar(&drawn, text, glyph.attrs, 0, nullptr);
+    mvwadd_wch(stdscr, static_cast<int>(i) / kScreenCols, static_cast<int>(i) % kScreenCols,
+               &drawn);
+  }
+  view_shown_ = view_;
+  wrefresh(stdscr);
+}
+
+void TerminalFrontEnd::LeaveGraphics() {
+  if (!graphics_on_) return;
+  graphics_on_ = false;
+  view_shown_.clear();
+  if (picture_shown_) {
+    picture_shown_ = false;
+    if (graphics_choice_->protocol == ImageProtocol::kKitty) {
+      std::fwrite(kKittyDeleteAll.data(), 1, kKittyDeleteAll.size(), stdout);
+      std::fflush(stdout);
+    }
+    clearok(curscr, TRUE);  // the picture is gone only once every cell is drawn again
+  }
+  werase(stdscr);
+  shown_valid_ = false;
+}
+
 void TerminalFrontEnd::PlaceCursor() {
   // A cursor from scan line 0 is the block the field editor shows; else the usual line.
   const int mode = !cursor_visible_ ? 0 : cursor_block_ ? 2 : 1;
@@ -390,10 +509,11 @@ void TerminalFrontEnd::Resized() {
   too_small_ = LINES < kScreenRows || COLS < kScreenCols;
   werase(stdscr);
   shown_valid_ = false;
+  view_shown_.clear();
   cursor_mode_ = -1;
   if (too_small_) {
     ShowTooSmall();
-  } else if (have_frame_) {
+  } else if (have_frame_ || graphics_on_) {
     Draw();
   } else {
     wrefresh(stdscr);

@@ -1,5 +1,6 @@
 #include "products/characteristic_form.h"
 
+#include "basic/field_text.h"
 #include "basic/number_text.h"
 #include "ui/edit_field.h"
 
@@ -26,6 +27,15 @@ ToleranceType ToleranceTypeOf(const Characteristic& c) {
   return ToleranceType::kLowerSpec;
 }
 
+namespace {
+
+// A stored single as the text of its 8-wide field, which reads back to the same single.
+std::string ValueText(float value) {
+  return FieldTextOfSingle(value, CharacteristicFieldGeometry(char_field::kSpecification).width);
+}
+
+}  // namespace
+
 CharacteristicForm FormOf(const Characteristic& c) {
   using namespace char_field;
   CharacteristicForm form;
@@ -35,24 +45,24 @@ CharacteristicForm FormOf(const Characteristic& c) {
   form[kDigitsRight] = NumText(static_cast<int>(c.digits_right));
   switch (ToleranceTypeOf(c)) {
     case ToleranceType::kBilateral:
-      form[kSpecification] = NumText(c.specified_value);
+      form[kSpecification] = ValueText(c.specified_value);
       break;
     case ToleranceType::kUpperSpec:
-      form[kSpecification] = NumText(c.tolerance_plus);
+      form[kSpecification] = ValueText(c.tolerance_plus);
       break;
     case ToleranceType::kLowerSpec:
-      form[kSpecification] = NumText(c.tolerance_minus);
+      form[kSpecification] = ValueText(c.tolerance_minus);
       break;
   }
-  form[kTolerancePlus] = NumText(c.tolerance_plus);
-  form[kToleranceMinus] = NumText(c.tolerance_minus);
+  form[kTolerancePlus] = ValueText(c.tolerance_plus);
+  form[kToleranceMinus] = ValueText(c.tolerance_minus);
   if (c.base_value == kNotSpecified) {
     form[kBaseValue] = "0";
     form[kMultiplier] = "1";
     form[kEquation] = c.equation;
   } else {
-    form[kBaseValue] = NumText(c.base_value);
-    form[kMultiplier] = NumText(c.multiplier);
+    form[kBaseValue] = ValueText(c.base_value);
+    form[kMultiplier] = ValueText(c.multiplier);
     form[kEquation] = c.device_code == "D" ? c.equation : "";
   }
   form[kComPort] = c.com_port;

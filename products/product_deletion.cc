@@ -8,6 +8,7 @@
 #include "products/products.h"
 #include "products/study_page.h"
 #include "store/product_store.h"
+#include "store/purge_files.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"
@@ -77,10 +78,15 @@ void DeleteProductScreen(Pc& pc, ManagerState& s) {
       case key::kF2:
         pc.files().CloseAll();
         return;
-      case key::kF3:
+      case key::kF3: {
+        const int product = s.shared.product_number;
+        const int studies = s.shared.study_count;
         DeleteProduct(pc, s);
+        // Like the product's other files, once its record is marked deleted.
+        for (int study = 1; study <= studies; ++study) RemoveCorrectiveFiles(pc, s, product, study);
         ClearProduct(pc, s);
         return;
+      }
       default:
         break;
     }

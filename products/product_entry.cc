@@ -6,6 +6,7 @@
 #include "basic/number_text.h"
 #include "basic/rounding.h"
 #include "platform/keys.h"
+#include "platform/trap.h"
 #include "products/characteristics.h"
 #include "products/products.h"
 #include "store/coding.h"
@@ -106,7 +107,17 @@ void MakeTemplate(Pc& pc, ManagerState& s) {
 }
 
 void SaveNewProduct(Pc& pc, ManagerState& s) {
-  if (!CreateProduct(pc, s)) {
+  bool created = false;
+  try {
+    created = CreateProduct(pc, s);
+  } catch (const AbandonOperation&) {
+    // The disk-full prompt gave the save up: a product that was not saved does not stay in
+    // memory.
+    pc.files().CloseAll();
+    ClearProduct(pc, s);
+    throw;
+  }
+  if (!created) {
     // Product numbers are 16-bit: one more would overwrite the start of the library.
     TextDisplay& d = pc.display();
     d.PrintAt(15, 49, "LIBRARY FULL: 32767 PRODUCTS.");
@@ -116,7 +127,7 @@ void SaveNewProduct(Pc& pc, ManagerState& s) {
     for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
     return;
   }
-  RefreshHeaders(pc, ScreenOf(s), HeaderOf(s), s.last_refreshed_page);
+  RefreshMenuHeaders(pc, ScreenOf(s), HeaderOf(s), s.page_drawn, s.last_refreshed_page);
 }
 
 }  // namespace
@@ -161,7 +172,7 @@ void EnterEditProduct(Pc& pc, ManagerState& s) {
         OpenLibrary(pc, s);
         WriteProduct(pc, s);
         pc.files().CloseAll();
-        RefreshHeaders(pc, ctx, HeaderOf(s), s.last_refreshed_page);
+        RefreshMenuHeaders(pc, ctx, HeaderOf(s), s.page_drawn, s.last_refreshed_page);
       }
       left = Left::kSaved;
       break;
@@ -188,7 +199,7 @@ void EnterEditProduct(Pc& pc, ManagerState& s) {
   if (left != Left::kThroughCharacteristics) return;
   if (s.product_in_memory) {
     // Through PgDn the checked form stays in memory unwritten; the menu pages show it.
-    RefreshHeaders(pc, ctx, HeaderOf(s), s.last_refreshed_page);
+    RefreshMenuHeaders(pc, ctx, HeaderOf(s), s.page_drawn, s.last_refreshed_page);
   } else {
     SaveNewProduct(pc, s);
   }

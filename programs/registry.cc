@@ -3,7 +3,9 @@
 #include <array>
 
 #include "outside/gage_study.h"
+#include "outside/pk_base.h"
 #include "outside/pk_cap.h"
+#include "outside/pk_ent.h"
 #include "outside/stand_in.h"
 #include "programs/programs.h"
 #include "report/report_program.h"

@@ -5,10 +5,10 @@
 #include <optional>
 #include <span>
 
+#include "store/records.h"  // kNotSpecified
+
 namespace spc {
 
-// The value that marks a specification field as not specified.
-inline constexpr float kNotSpecified = 5E-10f;
 // d2 of moving ranges of two: the estimated sigma is the average moving range / d2.
 inline constexpr double kD2MovingRange = 1.128;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stats/report_parameters.h"
 #include "store/file_names.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
@@ -39,7 +40,7 @@ void DefaultSampleRange(Pc& pc, ManagerState& s) {
     b.range_end_date.clear();
     return;
   }
-  b.range_from = static_cast<int16_t>(std::max(ns - b.rollover_point + 1, 1));
+  b.range_from = static_cast<int16_t>(std::max(ns - UsableRolloverPoint(b.rollover_point) + 1, 1));
   b.range_to = static_cast<int16_t>(ns);
   b.range_start_date = ReadSampleRecord(pc, s, b.range_from).date;
   b.range_end_date = ReadSampleRecord(pc, s, ns).date;
@@ -82,7 +83,8 @@ void RetrieveSamples(Pc& pc, ManagerState& s) {
     b.readings[row] = {};
     if (static_cast<size_t>(c) <= r.slots.size() && c >= 1) {
       const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(c) - 1]);
-      for (int j = 1; j <= readings; ++j) b.readings[row][static_cast<size_t>(j)] = slot.readings[j - 1];
+      for (int j = 1; j <= readings; ++j)
+        b.readings[row][static_cast<size_t>(j)] = slot.readings[j - 1];
     }
   }
   b.non_deleted_count = static_cast<int16_t>(valid);

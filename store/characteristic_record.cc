@@ -26,8 +26,8 @@ void EncodeCharacteristicRecord(std::string& record, const Characteristic& c) {
 
 Characteristic DecodeCharacteristicRecord(const std::string& record) {
   Characteristic c;
-  c.name = GetText(record, kCharNameOffset, kCharNameWidth);
-  c.units = GetText(record, kCharUnitsOffset, kCharUnitsWidth);
+  c.name = GetPaddedText(record, kCharNameOffset, kCharNameWidth);
+  c.units = GetPaddedText(record, kCharUnitsOffset, kCharUnitsWidth);
   c.specified_value = GetSingle(record, kSpecifiedValueOffset);
   c.tolerance_plus = GetSingle(record, kUpperSlotOffset);
   c.tolerance_minus = GetSingle(record, kLowerSlotOffset);
@@ -40,9 +40,9 @@ Characteristic DecodeCharacteristicRecord(const std::string& record) {
   c.ucl_r = GetSingle(record, kUclROffset);
   c.reserved_value1 = GetSingle(record, kReservedValue1Offset);
   c.reserved_value2 = GetSingle(record, kReservedValue2Offset);
-  c.com_port = GetText(record, kComPortOffset, 1);
-  c.device_code = GetText(record, kDeviceCodeOffset, 1);
-  c.equation = GetText(record, kEquationOffset, kEquationWidth);
+  c.com_port = GetPaddedText(record, kComPortOffset, 1);
+  c.device_code = GetPaddedText(record, kDeviceCodeOffset, 1);
+  c.equation = GetPaddedText(record, kEquationOffset, kEquationWidth);
   return c;
 }
 

@@ -73,5 +73,13 @@ inline void PutText(std::string& rec, size_t offset, std::string_view text, size
 inline std::string GetText(const std::string& rec, size_t offset, size_t width) {
   return DecodeText(&rec[offset], width);
 }
+// A text field of a record that may lie past the end of its file, which reads as zero bytes:
+// the zero bytes that end the field read as the blanks it is padded with.
+inline std::string GetPaddedText(const std::string& rec, size_t offset, size_t width) {
+  std::string text = DecodeText(&rec[offset], width);
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == '\0') text[--end] = ' ';
+  return text;
+}
 
 }  // namespace spc

@@ -77,8 +77,8 @@ struct ManagerState {
   std::array<std::string, 7> product_form{};  // fields 1..6 at [0..5]; [6] is only cleared
 
   // Samples level and report data
-  int sample_count = 0;                     // NS of the current study, as last counted
-  int selection_mode = 1;                   // sample selection: 1 numbers, 2 dates, 0 leave
+  int sample_count = 0;                      // NS of the current study, as last counted
+  int selection_mode = 1;                    // sample selection: 1 numbers, 2 dates, 0 leave
   std::array<std::string, 2> range_texts{};  // the two fields of the sample selection screen
 };
 

@@ -188,10 +188,15 @@ bool CreateProduct(Pc& pc, ManagerState& s) {
   b.study_count = 1;
 
   // The product's files come first and its library record last: whatever stops the creation
-  // part-way (a kill, a full disk), a product in use always has its files.
+  // part-way (a kill, a full disk), a product in use always has its files. Study 1 starts
+  // with an empty header, also in the study screen's copies, whatever study was in memory
+  // when a template was made.
   b.study_number = 1;
   s.marker_text.clear();
   s.pending_reuse = false;
+  s.study_screen_fields = {};
+  s.study_header_loaded = true;
+  s.range_chosen = false;
   CreateEmptyStudy(pc, s);
 
   OpenCharacteristicFile(pc, s);

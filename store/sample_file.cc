@@ -28,8 +28,7 @@ int OpenRecordLength(Pc& pc, const ManagerState& s) {
 
 // Record `record` of file 3; zero bytes when the read failed and the trap went on.
 std::string GetSampleRecord(Pc& pc, ManagerState& s, int64_t record, Place place) {
-  return GetRecord(pc, s, kSampleFile, record, static_cast<size_t>(OpenRecordLength(pc, s)),
-                   place);
+  return GetRecord(pc, s, kSampleFile, record, static_cast<size_t>(OpenRecordLength(pc, s)), place);
 }
 
 void PutRecord(Pc& pc, ManagerState& s, int64_t record, const std::string& bytes, Place place) {
@@ -46,9 +45,9 @@ void EncodeStudyHeader(std::string& record, const StudyHeader& header) {
 
 StudyHeader DecodeStudyHeader(const std::string& record) {
   StudyHeader h;
-  h.user_fields[0] = GetText(record, kStudyField1Offset, kStudyFieldWidth);
-  h.user_fields[1] = GetText(record, kStudyField2Offset, kStudyFieldWidth);
-  h.user_fields[2] = GetText(record, kStudyField3Offset, kStudyFieldWidth);
+  h.user_fields[0] = GetPaddedText(record, kStudyField1Offset, kStudyFieldWidth);
+  h.user_fields[1] = GetPaddedText(record, kStudyField2Offset, kStudyFieldWidth);
+  h.user_fields[2] = GetPaddedText(record, kStudyField3Offset, kStudyFieldWidth);
   return h;
 }
 
@@ -63,9 +62,9 @@ void EncodeSampleRecord(std::string& record, const SampleRecord& sample) {
 
 SampleRecord DecodeSampleRecord(const std::string& record, int characteristics) {
   SampleRecord r;
-  r.date = GetText(record, kSampleDateOffset, kSampleDateWidth);
-  r.time = GetText(record, kSampleTimeOffset, kSampleTimeWidth);
-  r.comment = GetText(record, kSampleCommentOffset, kSampleCommentWidth);
+  r.date = GetPaddedText(record, kSampleDateOffset, kSampleDateWidth);
+  r.time = GetPaddedText(record, kSampleTimeOffset, kSampleTimeWidth);
+  r.comment = GetPaddedText(record, kSampleCommentOffset, kSampleCommentWidth);
   for (int c = 1; c <= characteristics; ++c)
     r.slots.push_back(GetText(record, SlotOffset(c), kSlotWidth));
   return r;
@@ -103,8 +102,8 @@ void OpenSampleFile(Pc& pc, ManagerState& s, int study) {
 
 void ReadStudyHeader(Pc& pc, ManagerState& s) {
   std::string bytes;
-  if (!TryGetRecord(pc, s, kSampleFile, kHeaderRecord,
-                    static_cast<size_t>(OpenRecordLength(pc, s)), Place::kReadStudyHeader, bytes))
+  if (!TryGetRecord(pc, s, kSampleFile, kHeaderRecord, static_cast<size_t>(OpenRecordLength(pc, s)),
+                    Place::kReadStudyHeader, bytes))
     return;
   StudyHeader h = DecodeStudyHeader(bytes);
   s.shared.study_user_field1 = h.user_fields[0];
@@ -155,7 +154,7 @@ int CountSamples(Pc& pc, ManagerState& s) {
 
 std::string ReadMarkerText(Pc& pc, ManagerState& s) {
   std::string bytes = GetSampleRecord(pc, s, kMarkerSample + 1, Place::kReadDeletedMarker);
-  return GetText(bytes, kSampleDateOffset, kSampleDateWidth);
+  return GetPaddedText(bytes, kSampleDateOffset, kSampleDateWidth);
 }
 
 bool IsDeletedStudy(Pc& pc, ManagerState& s) {

@@ -1,8 +1,8 @@
 #include "studies/sample_selection.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "basic/leading_number.h"
@@ -71,7 +71,8 @@ void DrawModeFields(Pc& pc, ManagerState& s) {
   if (s.selection_mode == 1) {
     d.PrintAt(9, 2, "FROM SAMPLE NO.:");
     d.PrintAt(11, 2, "  TO SAMPLE NO.:");
-    s.range_texts = {NumText(static_cast<int>(b.range_from)), NumText(static_cast<int>(b.range_to))};
+    s.range_texts = {NumText(static_cast<int>(b.range_from)),
+                     NumText(static_cast<int>(b.range_to))};
   } else {
     d.PrintAt(9, 2, "Start Date:");
     d.PrintAt(11, 2, "End Date:");

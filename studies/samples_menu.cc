@@ -6,6 +6,7 @@
 #include "stats/control_limits.h"
 #include "stats/report_parameters.h"
 #include "store/product_store.h"
+#include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "studies/purge.h"
 #include "studies/sample_selection.h"
@@ -21,9 +22,12 @@ constexpr int kSamplesLevel = 3;
 constexpr int kSamplesMenuPage = 2;
 
 constexpr const char* kMenuLines[] = {
-    "1. ENTER/EDIT/DELETE SAMPLES",  "2. PURGE SAMPLES FROM DATABASE",
-    "3. CHANGE SAMPLE RANGE",        "4. CHANGE CHARACTERISTIC",
-    "5. REPORT PARAMETERS",          "6. SET CONTROL LIMITS",
+    "1. ENTER/EDIT/DELETE SAMPLES",
+    "2. PURGE SAMPLES FROM DATABASE",
+    "3. CHANGE SAMPLE RANGE",
+    "4. CHANGE CHARACTERISTIC",
+    "5. REPORT PARAMETERS",
+    "6. SET CONTROL LIMITS",
     "7. dBASE/Lotus TRANSLATION ROUTINES",
 };
 
@@ -47,6 +51,7 @@ void EmptyPendingStudy(Pc& pc, ManagerState& s) {
   s.pending_reuse = false;
   s.marker_text.clear();
   RemoveSampleFile(pc, s);
+  RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   CreateEmptyStudy(pc, s);
   for (std::string& f : s.study_screen_fields) f.clear();
   s.range_chosen = false;
@@ -69,8 +74,7 @@ void ChangeCharacteristic(Pc& pc, ManagerState& s) {
     TextDisplay& d = pc.display();
     const int active = d.active_page();
     d.SetActivePage(kSamplesMenuPage);
-    ShowCharacteristicHeader(pc, ctx, s.shared.characteristic_number,
-                             s.shared.characteristic_name);
+    ShowCharacteristicHeader(pc, ctx, s.shared.characteristic_number, s.shared.characteristic_name);
     d.SetActivePage(active);
   }
 }
@@ -93,6 +97,8 @@ Destination RunSamplesMenu(Pc& pc, ManagerState& s) {
       ShowStateMessage(pc, ctx, s.message_code);
       return Destination::kStudyMenu;
     }
+    // A purge cut off in this study is finished or undone before anything reads its samples.
+    RecoverInterruptedPurge(pc, s);
     if (s.shared.characteristic_number == 0) {
       OpenSampleFile(pc, s);
       ReadStudyHeader(pc, s);

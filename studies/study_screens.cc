@@ -9,6 +9,7 @@
 #include "products/study_page.h"
 #include "store/file_names.h"
 #include "store/product_store.h"
+#include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
@@ -203,18 +204,22 @@ void SaveStudy(Pc& pc, ManagerState& s) {
     ShowStudiesFull(pc);
     return;
   }
-  if (s.shared.study_number == 0) {
+  const bool new_study = s.shared.study_number == 0;
+  if (new_study) {
     ++s.shared.study_count;
     s.shared.study_number = s.shared.study_count;
-    // A file left under the new number belongs to no study; the new one starts empty.
-    RemoveSampleFile(pc, s);
     s.range_chosen = false;
-  } else {
-    OpenSampleFile(pc, s);
-    if (IsDeletedStudy(pc, s)) {
-      RemoveSampleFile(pc, s);
-      s.range_chosen = false;
-    }
+  }
+  // A file already under the number keeps its samples, and they their codes: only the header
+  // is written. One that carries the deleted-study mark holds none and starts empty.
+  OpenSampleFile(pc, s);
+  if (IsDeletedStudy(pc, s)) {
+    RemoveSampleFile(pc, s);
+    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
+    s.range_chosen = false;
+  } else if (new_study && CountSamples(pc, s) == 0) {
+    // Codes left under a new number belong to no sample of the study.
+    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   }
   CopyScreenFieldsToStudy(s);
   OpenSampleFile(pc, s);
@@ -306,6 +311,8 @@ void DeleteStudy(Pc& pc, ManagerState& s) {
   }
 
   MarkStudyDeleted(pc, s);
+  // New samples under this number must not show the codes of the old ones.
+  RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
   s.pending_reuse = true;
   s.marker_text = std::string(kDeletedStudyMark);
   s.study_screen_fields = {};

@@ -1,5 +1,7 @@
 // Makes the demo data set: SP.DAT and a few products with characteristics of each
-// tolerancing type and studies with samples, written through the package's own store code.
+// tolerancing type and studies with samples (deleted and skipped ones among them, a study of
+// 130 samples, corrective action codes, a deleted study and a characteristic whose values are
+// all equal), written through the package's own store code.
 // Usage: spc_demo DIRECTORY
 #include <cmath>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/trap.h"
+#include "store/corrective_record.h"
 #include "store/file_names.h"
 #include "store/manager_state.h"
 #include "store/product_store.h"
@@ -59,6 +62,9 @@ struct DemoProduct {
   const char* labels[3];
   std::vector<Characteristic> characteristics;
   int studies;
+  int long_study = 0;         // this study holds more samples than one report takes
+  bool constant = false;      // every value equal: no spread at all
+  bool deleted_last = false;  // the last study is deleted
 };
 
 // Sample values around a centre with a slow drift and a repeating wobble.
@@ -68,12 +74,12 @@ float Reading(float centre, float spread, int sample, int characteristic) {
 }
 
 void AddSamples(Pc& pc, ManagerState& s, const std::vector<Characteristic>& chars, int count,
-                int month) {
+                int month, bool constant) {
   OpenSampleFile(pc, s);
   for (int k = 1; k <= count; ++k) {
     SampleRecord r;
     char date[32];
-    std::snprintf(date, sizeof date, "%02d-%02d-1994", month, (k - 1) % 28 + 1);
+    std::snprintf(date, sizeof date, "%02d-%02d-1994", month + (k - 1) / 28, (k - 1) % 28 + 1);
     r.date = date;
     char time[32];
     std::snprintf(time, sizeof time, "%02d:%02d", 7 + k % 9, (k * 13) % 60);
@@ -87,12 +93,30 @@ void AddSamples(Pc& pc, ManagerState& s, const std::vector<Characteristic>& char
       float spread = ch.specified_value != kNotSpecified ? ch.tolerance_plus / 3 : centre * 0.03f;
       SampleSlot slot;
       slot.flag = k == 12 ? 'F' : (k == 15 ? 'S' : 'T');
-      slot.readings[0] = Reading(centre, spread, k, static_cast<int>(c));
+      slot.readings[0] = constant ? centre : Reading(centre, spread, k, static_cast<int>(c));
       r.slots.push_back(EncodeSlot(slot));
     }
     WriteSampleRecord(pc, s, k, r);
   }
   pc.files().Close(kSampleFile);
+}
+
+// Corrective action codes on every ninth sample: a code for the value of characteristic 1
+// and one for the moving range of the last characteristic.
+void AddCorrectiveActions(Pc& pc, ManagerState& s, int count, int characteristics) {
+  const std::string name =
+      CorrectiveActionFileName(s.shared, s.shared.product_number, s.shared.study_number);
+  pc.files().OpenRandom(4, name, kCorrectiveRecordLength);
+  for (int k = 1; k <= count; ++k) {
+    std::string record(kCorrectiveRecordLength, ' ');
+    if (k % 9 == 0) {
+      record[0] = '*';
+      EncodeCorrectiveCodes(record, 1, CorrectiveCodes{k % 2 ? "A1" : "A2", ""});
+      EncodeCorrectiveCodes(record, characteristics, CorrectiveCodes{"", "R5"});
+    }
+    pc.files().Put(4, k, record);
+  }
+  pc.files().Close(4);
 }
 
 void MakeProduct(Pc& pc, ManagerState& s, const DemoProduct& p) {
@@ -111,7 +135,8 @@ void MakeProduct(Pc& pc, ManagerState& s, const DemoProduct& p) {
   s.shared.study_user_field3 = "DAY";
   OpenSampleFile(pc, s);
   WriteStudyHeader(pc, s);
-  AddSamples(pc, s, p.characteristics, 30, 3);
+  AddSamples(pc, s, p.characteristics, 30, 3, p.constant);
+  AddCorrectiveActions(pc, s, 30, static_cast<int>(p.characteristics.size()));
   for (int study = 2; study <= p.studies; ++study) {
     s.shared.study_number = static_cast<int16_t>(study);
     s.shared.study_count = static_cast<int16_t>(study);
@@ -120,7 +145,11 @@ void MakeProduct(Pc& pc, ManagerState& s, const DemoProduct& p) {
     s.shared.study_user_field2 = "LINE 2";
     s.shared.study_user_field3 = "NIGHT";
     WriteStudyHeader(pc, s);
-    AddSamples(pc, s, p.characteristics, 20 + study, 3 + study);
+    const int count = study == p.long_study ? 130 : 20 + study;
+    AddSamples(pc, s, p.characteristics, count, 3 + study, p.constant);
+    if (study == p.long_study)
+      AddCorrectiveActions(pc, s, count, static_cast<int>(p.characteristics.size()));
+    if (p.deleted_last && study == p.studies) MarkStudyDeleted(pc, s);
     OpenLibrary(pc, s);
     WriteProduct(pc, s);
   }
@@ -162,18 +191,29 @@ int MakeDemo(const std::string& dir) {
          {Bilateral("HOLE DIAMETER", "MM", 12.5f, 0.05f, 2, 3),
           OneSided("FLATNESS", "MM", 0.1f, true, 1, 3),
           OneSided("HARDNESS", "HRC", 58.0f, false, 2, 1)},
+         3,
          3},
         {"DRIVE SHAFT",
          "SH-220",
          {"INSPECTOR", "LATHE", "LOT"},
          {Bilateral("OUTER DIAMETER", "IN", 1.25f, 0.002f, 1, 4),
           Bilateral("LENGTH", "IN", 8.0f, 0.01f, 1, 3)},
-         2},
+         3,
+         0,
+         false,
+         true},
         {"PUMP HOUSING",
          "PH-7",
          {"OPERATOR", "PRESS", "BATCH"},
          {OneSided("WALL THICKNESS", "MM", 4.0f, false, 1, 2)},
          1},
+        {"GAUGE BLOCK",
+         "GB-25",
+         {"OPERATOR", "GAUGE", "ROOM"},
+         {Bilateral("BLOCK LENGTH", "MM", 25.0f, 0.002f, 2, 3)},
+         1,
+         0,
+         true},
     };
     for (const DemoProduct& p : products) MakeProduct(pc, s, p);
   } catch (const ProgramEnd&) {

@@ -20,6 +20,7 @@ constexpr int kTransferFile = 2;
 constexpr int kDirectoryWidth = 30;
 constexpr int kPageLength = 10;
 constexpr int kFirstListRow = 5;
+constexpr int64_t kGroupLength = int64_t{transfer_record::kLength} * transfer_record::kPerTransfer;
 
 bool IsKey(const Key& k, char c) {
   return k == Key(1, c);
@@ -189,12 +190,24 @@ bool SelectGage(Pc& pc, TransferState& s) {
 bool TransferResults(Pc& pc, TransferState& s) {
   DosFiles& files = pc.files();
   const int gage = s.selected_gage;
-  int64_t records = 0;
+  int64_t length = 0;
   Guard(s, Place::kTransferOpenTransferFile, [&] {
     files.OpenRandom(kTransferFile, PathOf(s, TransferFileName(gage)), transfer_record::kLength);
-    records =
-        RoundHalfEven(static_cast<double>(files.Lof(kTransferFile)) / transfer_record::kLength);
+    length = files.Lof(kTransferFile);
   });
+  // The calibration data base reads the file by groups of three records: a group written
+  // after a part group would overwrite a record or leave a gap, and shift every later group.
+  // Such a file is left as it is.
+  if (length % kGroupLength != 0) {
+    files.Close(kTransferFile);
+    files.Close(kGageFile);
+    const std::string refusal = TransferFileName(gage) + " does not hold whole transfers (" +
+                                std::to_string(length) + " bytes). Nothing written.";
+    pc.display().PrintAt(25, 1, refusal.substr(0, 80));
+    GetKey(pc);
+    return false;
+  }
+  const int64_t records = RoundHalfEven(static_cast<double>(length) / transfer_record::kLength);
   if (records == 0 && s.block.first_transfer == "N" && !s.gage.receives_transfers()) {
     s.gage.EnableTransfers();
     Guard(s, Place::kTransferRewriteGage, [&] { files.Put(kGageFile, gage, s.gage.bytes); });
@@ -206,10 +219,10 @@ bool TransferResults(Pc& pc, TransferState& s) {
   }
   const int64_t group = RoundHalfEven(static_cast<double>(records) / 3) + 1;
   const auto recs = EncodeTransferGroup(s.block);
-  Guard(s, Place::kTransferWriteTransfer, [&] {
-    for (int i = 0; i < transfer_record::kPerTransfer; ++i)
-      files.Put(kTransferFile, 3 * group - 2 + i, recs[i]);
-  });
+  // The group goes in one write, whole or not at all: a torn group would shift every later
+  // transfer for the calibration data base.
+  Guard(s, Place::kTransferWriteTransfer,
+        [&] { files.PutRecords(kTransferFile, 3 * group - 2, recs[0] + recs[1] + recs[2]); });
   files.Close(kTransferFile);
   files.Close(kGageFile);
   return true;

@@ -25,6 +25,20 @@ const std::vector<TrapRule>& Rules() {
 }
 
 constexpr int kBottomRow = 25;
+constexpr int kBlankedColumns = 79;
+
+// Blanks the bottom row, each cell in the colours it had in `before`, and gives the current
+// colours back.
+void BlankBottomRow(TextDisplay& d, const Page& before) {
+  const int fg = d.foreground();
+  const int bg = d.background();
+  for (int col = 1; col <= kBlankedColumns; ++col) {
+    const uint8_t attr = before.at(kBottomRow, col).attr;
+    d.Color(attr & 15, attr >> 4);
+    d.PrintAt(kBottomRow, col, " ");
+  }
+  d.Color(fg, bg);
+}
 
 }  // namespace
 
@@ -58,7 +72,8 @@ TrapAction TransferTrap::Handle(int place, int code) {
   switch (MatchTrapRule(TransferTrapRules(), place, code, kTransferSystemError)) {
     case kTransferGoOn:
       return TrapAction::kGoOn;
-    case kTransferDeviceErrorLine:
+    case kTransferDeviceErrorLine: {
+      const Page before = d.active();
       d.PrintAt(kBottomRow, 1,
                 std::string(DeviceErrorClass(code)) + " <F10> CONTINUE, <esc> QUIT TO DOS");
       for (;;) {
@@ -69,10 +84,11 @@ TrapAction TransferTrap::Handle(int place, int code) {
           return TrapAction::kEnd;
         }
         if (key::ExtendedCode(k) == key::kF10) {
-          d.PrintAt(kBottomRow, 1, std::string(79, ' '));
+          BlankBottomRow(d, before);
           return TrapAction::kRetry;
         }
       }
+    }
     default:
       d.PrintAt(kBottomRow, 1,
                 "SYSTEM ERROR # " + PrintNumber(code) + " AT LINE # " + PrintNumber(place) +

@@ -83,6 +83,52 @@ TEST_F(ManagerRun, ChoosingTheSameVolumeKeepsTheProduct) {
   EXPECT_EQ(m.ReadFile("IRXDATA\\VOL-LBL").substr(0, 20), Label("X"));
 }
 
+// A full disk during the change of volume, given up with F10: the screen shows the volume and
+// label in force, in this frame and the later ones, and the dialog is gone. A label that
+// could not be written is not in force; a volume whose label was never read is not either.
+TEST_F(ManagerRun, AChangeOfVolumeTheDiskGaveUpShowsWhatIsInForce) {
+  struct Case {
+    const char* what;
+    FaultyFs::Op op;
+    const char* path_part;
+    int pass;  // calls that go through first
+    const char* line;
+  };
+  const Case cases[] = {
+      {"the label write fails", FaultyFs::Op::kWrite, "VOL-LBL", 0, "VOL: B OLD B"},
+      {"the family directory cannot be made", FaultyFs::Op::kMakeDir, "IRXDATA", 2,
+       "VOL: A PLANT A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string labels(200, ' ');
+    labels.replace(0, 7, "PLANT A");
+    labels.replace(20, 5, "OLD B");
+    const std::string line = c.line;
+    const std::string top = line + Frame205(31 - static_cast<int>(line.size())) + "\xBB";
+    // After F10 on the product menu, then on the product selection drawn after it.
+    for (const char* after : {"", " \"2\" Enter"}) {
+      test::TestMachine run;
+      run.WriteFile("SP.DAT", test::kColourSpDat);
+      run.StopAt("PK-MAN");
+      run.files().MakeDir("IRXDATA");
+      run.WriteFile("IRXDATA\\VOL-LBL", labels);
+      run.faults().Fail(c.op, c.path_part, 28, 1, c.pass);  // ENOSPC
+      run.Keys(std::string("\"4\" Enter \"b\" Enter \"new b\" Enter F10") + after);
+      run.Run("IRX-MAN", std::nullopt, {}, /*expect_keys_exhausted=*/true);
+      EXPECT_EQ(run.faults().hits(0), 1);
+      EXPECT_EQ(run.Text(1, 49, 32), top) << after;
+      EXPECT_EQ(run.ReadFile("IRXDATA\\VOL-LBL"), labels);
+      if (*after == '\0') {
+        for (int row = 15; row <= 17; ++row)
+          EXPECT_EQ(run.Text(row, 49, 30), std::string(30, ' ')) << row;
+      } else {
+        EXPECT_EQ(run.Text(1, 12, 17), "PRODUCT SELECTION");
+      }
+    }
+  }
+}
+
 TEST(RefreshVolumeLine, RewritesTheDrawnMenuPagesAndShowsPageZero) {
   test::TestPc t;
   ManagerState s;

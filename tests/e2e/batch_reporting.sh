@@ -10,19 +10,25 @@ e2e_start 80 25 tmux-256color \
   '"$BIN/spc_demo" . && "$BIN/IRX-MAN"; echo "EXITED-$?"'
 e2e_wait_for "PRODUCT MENU"
 e2e_keys 7 Enter
-# Six characteristics in the demo volume: a chart job and a capability job each.
-for i in $(seq 200); do
-  [ "$(ls "$E2E_DIR"/PRINTS/*.PRN 2>/dev/null | wc -l)" -ge 12 ] && break
-  sleep 0.05
+# Each characteristic of the demo volume gives a chart job and a capability job; the walk is
+# over when the count of jobs stays and the product menu is back.
+jobs() { find "$E2E_DIR" -path "*/PRINTS/*.PRN" | wc -l; }
+last=-1
+for i in $(seq 100); do
+  now=$(jobs)
+  [ "$now" -gt 0 ] && [ "$now" = "$last" ] && break
+  last=$now
+  sleep 0.2
 done
 e2e_wait_for "ENTER OPTION:"
 e2e_wait_for "7. BATCH REPORTING FOR CURRENT VOLUME"
 e2e_expect_not "PRESS <F1> TO EXIT BATCH REPORTING"
-[ "$(grep -l "CAPABILITY REPORT" "$E2E_DIR"/PRINTS/*.PRN | wc -l)" = 6 ] ||
-  e2e_fail "not six capability reports: $(ls "$E2E_DIR/PRINTS")"
+reports=$(grep -l "CAPABILITY REPORT" "$E2E_DIR"/PRINTS/*.PRN | wc -l)
+charts=$(find "$E2E_DIR/PRINTS" -name '*.PRN' -size 20c | wc -l)
+[ "$reports" -ge 6 ] || e2e_fail "only $reports capability reports: $(ls "$E2E_DIR/PRINTS")"
+[ "$charts" = "$reports" ] || e2e_fail "$charts charts for $reports capability reports"
 grep -qF "CHARACTERISTIC NO.  3  HARDNESS" "$E2E_DIR"/PRINTS/*.PRN ||
   e2e_fail "the third characteristic of the first product has no report"
-[ "$(find "$E2E_DIR/PRINTS" -name '*.PRN' -size 20c | wc -l)" = 6 ] || e2e_fail "not six charts"
 
 # The capability report from the report menu: option 4, the set-up, PK-CAP and back.
 e2e_start 80 25 tmux-256color \

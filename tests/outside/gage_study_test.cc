@@ -3,6 +3,7 @@
 #include "outside/gage_study.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "store/coding.h"
 #include "tests/support/test_machine.h"
@@ -91,7 +92,21 @@ TEST(GageStudy, ParsesTheResultsFile) {
       {"a study type that is no number", "D\n\nC\nN\nx\n", false, 0, "is not a whole number"},
       {"a study type beyond 16 bits", "D\n\nC\nN\n40000\n", false, 0, "is not a whole number"},
       {"a study type with more after it", "D\n\nC\nN\n3 \n", false, 0, "is not a whole number"},
-      {"thirteen lines", std::string(13, '\n'), false, 0, "it has 13 lines"},
+      {"thirteen lines",
+       [] {
+         std::string s;
+         for (int i = 0; i < 13; ++i) s += "x\n";
+         return s;
+       }(),
+       false, 0, "it has 13 lines"},
+      {"twelve lines and empty ones after them", std::string("D\n\nC\nN\n") + std::string(10, '\n'),
+       true, 2, ""},
+      {"a UTF-8 byte order mark before the first line",
+       "\xEF\xBB\xBF"
+       "D\n\nC\nN\n",
+       true, 2, ""},
+      {"a study type line in UTF-8 that is no number", "D\n\nC\nN\n\xC2\xB5\n", false, 0,
+       "line 5, the study type \"\xE6\", is not a whole number"},
   };
   for (const Case& c : cases) {
     TransferBlock b;
@@ -107,28 +122,131 @@ TEST(GageStudy, ParsesTheResultsFile) {
   }
 }
 
+// The file is UTF-8: characters code page 437 has become its bytes, and a value is counted in
+// those characters. A character it lacks, bytes that are not UTF-8, and a value longer than
+// its field are refused with the line's number.
+TEST(GageStudy, ResultsFileTextIsUtf8TakenAsCodePage437) {
+  struct Case {
+    const char* what;
+    std::string line7;     // result text A
+    std::string line12;    // result text F
+    const char* result_a;  // when taken, cut to nothing
+    const char* reason;    // when refused
+  };
+  const std::string forty_five_mu = [] {
+    std::string s;
+    for (int i = 0; i < 45; ++i) s += "\xC2\xB5";
+    return s;
+  }();
+  const Case cases[] = {
+      {"ASCII as it stands", "R&R .0063", "06-15-1994", "R&R .0063", nullptr},
+      {"plus-minus and micro", "R&R \xC2\xB1 .5 \xC2\xB5m", "", "R&R \xF1 .5 \xE6m", nullptr},
+      {"box and block characters", "\xE2\x95\x90\xE2\x96\x88", "", "\xCD\xDB", nullptr},
+      {"45 characters of two bytes each", forty_five_mu, "", nullptr, nullptr},
+      {"a character code page 437 lacks", "\xC3\x98 5", "", nullptr,
+       "line 7 holds the character U+00D8, which code page 437 does not have"},
+      {"bytes that are not UTF-8", "\xE6m", "", nullptr, "line 7 is not UTF-8 text"},
+      {"a cut UTF-8 character", "ab\xE2\x95", "", nullptr, "line 7 is not UTF-8 text"},
+      {"46 characters", std::string(46, 'A'), "", nullptr,
+       "line 7 is 46 characters long; its value has at most 45"},
+      {"result text F of 11 characters", "", "06-15-19941", nullptr,
+       "line 12 is 11 characters long; its value has at most 10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = "D\n\nC\nN\n\n\n" + c.line7 + "\n\n\n\n\n" + c.line12 + "\n";
+    TransferBlock b;
+    std::string error;
+    const bool ok = ParseGageStudyInput(text, 1, b, error);
+    EXPECT_EQ(ok, c.reason == nullptr) << error;
+    if (c.reason) {
+      EXPECT_EQ(error, c.reason);
+    } else if (c.result_a) {
+      EXPECT_EQ(FitText(b.result_a, kResultTextWidth), FitText(c.result_a, kResultTextWidth));
+    } else {
+      EXPECT_EQ(FitText(b.result_a, kResultTextWidth), std::string(45, '\xE6'));
+    }
+  }
+  // The texts of the block's header take 255 characters.
+  for (int line : {1, 3, 4}) {
+    SCOPED_TRACE(line);
+    std::string lines[4] = {"D", "", "C", "N"};
+    TransferBlock b;
+    std::string error;
+    lines[line - 1] = std::string(255, 'X');
+    EXPECT_TRUE(
+        ParseGageStudyInput(lines[0] + "\n\n" + lines[2] + "\n" + lines[3] + "\n", 1, b, error));
+    lines[line - 1] = std::string(256, 'X');
+    EXPECT_FALSE(
+        ParseGageStudyInput(lines[0] + "\n\n" + lines[2] + "\n" + lines[3] + "\n", 1, b, error));
+    EXPECT_EQ(error, "line " + std::to_string(line) +
+                         " is 256 characters long; its value has at most 255");
+  }
+}
+
 TEST(GageStudy, AResultsFileItCannotUseLeavesForThePackageMenu) {
   struct Case {
+    const char* path;
     const char* file;  // nullptr: no file
     const char* headline;
     const char* reason;
   };
   const Case cases[] = {
-      {nullptr, "The results file RESULTS.TXT cannot be read:", "DOS error 53."},
-      {"D\n\nC\nN\nfive\n", "The results file RESULTS.TXT cannot be used:",
+      {"RESULTS.TXT", nullptr, "The results file RESULTS.TXT cannot be read:",
+       "RESULTS.TXT does not exist (DOS error 53)."},
+      {"NO\\RESULTS.TXT", nullptr, "The results file NO\\RESULTS.TXT cannot be read:",
+       "the directory of NO\\RESULTS.TXT does not exist (DOS error 76)."},
+      {"RESULTS.TXT", "D\n\nC\nN\nfive\n", "The results file RESULTS.TXT cannot be used:",
        "line 5, the study type \"five\", is not a whole number."},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
     TestMachine m;
     m.StopAt("PK-MAN");
-    if (c.file) m.WriteFile("RESULTS.TXT", c.file);
+    if (c.file) m.WriteFile(c.path, c.file);
     m.Keys("x");
-    m.Run("GR-QUICK", std::nullopt, {"RESULTS.TXT"});
+    m.Run("GR-QUICK", std::nullopt, {c.path});
     EXPECT_EQ(m.Text(4, 3, std::string(c.headline).size()), c.headline);
     EXPECT_EQ(m.Text(5, 3, std::string(c.reason).size()), c.reason);
     ASSERT_EQ(m.starts().size(), 1u);
     EXPECT_EQ(m.starts()[0].name, "PK-MAN");
   }
+}
+
+// A file of gigabytes is no results file: it is refused on the screen before it is read.
+TEST(GageStudy, AResultsFileTooLargeToBeOneIsRefusedUnread) {
+  for (bool host_path : {false, true}) {
+    SCOPED_TRACE(host_path);
+    TestMachine m;
+    m.StopAt("PK-MAN");
+    m.WriteFile("BIG.TXT", "");
+    ASSERT_EQ(::truncate(m.HostPath("BIG.TXT").c_str(), int64_t{3} << 30), 0);
+    m.Keys("x");
+    const std::string name = host_path ? m.HostPath("BIG.TXT") : "BIG.TXT";
+    m.Run("GR-QUICK", std::nullopt, {name});
+    const std::string headline = "The results file " + name + " cannot be used:";
+    EXPECT_EQ(m.Text(4, 3, headline.size()), headline);
+    const std::string reason = "it is 3221225472 bytes long; a results file has at most 65536.";
+    EXPECT_EQ(m.Text(5, 3, reason.size()), reason);
+    ASSERT_EQ(m.starts().size(), 1u);
+    EXPECT_EQ(m.starts()[0].name, "PK-MAN");
+  }
+}
+
+// Without CALXFER the stand-in says so on its screen and a key leads to the package menu.
+TEST(GageStudy, WithoutCalXferItSaysSoAndLeavesForThePackageMenu) {
+  TestMachine m;
+  m.StopAt("PK-MAN");
+  m.Uninstall("CALXFER");
+  m.WriteFile("RESULTS.TXT", kTwelveLines);
+  m.Keys("x");
+  m.Run("GR-BIAS", std::nullopt, {"RESULTS.TXT"});
+  EXPECT_EQ(m.Text(4, 3, 26), "PROGRAM CALXFER NOT FOUND.");
+  EXPECT_EQ(m.Text(5, 3, 33), "The results were not transferred.");
+  EXPECT_EQ(m.Text(22, 3, 34), "A key leaves for the package menu.");
+  ASSERT_EQ(m.starts().size(), 1u);
+  EXPECT_EQ(m.starts()[0].name, "PK-MAN");
+  EXPECT_FALSE(m.starts()[0].block);
 }
 
 TEST(GageStudy, TypedValuesStartCalXfer) {

@@ -138,5 +138,27 @@ TEST_F(DosFilesTest, WholeFilesRenameAndCopy) {
   EXPECT_EQ(CodeOf([&] { files_.Rename("MOVED", "PK-TMP"); }), dos::kPathFileAccess);
 }
 
+TEST_F(DosFilesTest, ReplaceRenamesOverAnExistingFile) {
+  files_.WriteFile("IRX-1.1", "OLD");
+  files_.OpenRandom(2, "Ixx-1.1", 3);
+  files_.Put(2, 1, "NEW");
+  files_.Flush(2);
+  files_.Close(2);
+  files_.Replace("Ixx-1.1", "irx-1.1");  // the existing file whatever its case
+  EXPECT_EQ(files_.ReadFile("IRX-1.1"), "NEW");
+  EXPECT_FALSE(files_.Exists("Ixx-1.1"));
+  // A missing target is simply renamed to; a missing source fails as a rename does.
+  files_.WriteFile("A.1", "A");
+  files_.Replace("A.1", "B.1");
+  EXPECT_EQ(files_.ReadFile("B.1"), "A");
+  EXPECT_EQ(CodeOf([&] { files_.Replace("A.1", "B.1"); }), dos::kFileNotFound);
+  // The fault layer fails a replace as a rename and a flush as a write.
+  faulty_.Fail(FaultyFs::Op::kRename, "B.1", EACCES);
+  EXPECT_EQ(CodeOf([&] { files_.Replace("B.1", "C.1"); }), dos::kPermissionDenied);
+  files_.OpenRandom(2, "B.1", 1);
+  faulty_.Fail(FaultyFs::Op::kWrite, "B.1", EIO);
+  EXPECT_EQ(CodeOf([&] { files_.Flush(2); }), dos::kDeviceIo);
+}
+
 }  // namespace
 }  // namespace spc

@@ -152,6 +152,54 @@ TEST(Cp437Glyphs, EachCharacterFromTheFirstFontThatHasIt) {
   EXPECT_EQ(BuildCp437Glyphs({wide}, 3).Row('A', 0), 0x00);
 }
 
+TEST(Cp437Glyphs, AGlyphOfItsOwnWinsOverALookAlike) {
+  // The first font shows the double corner with the single corner's glyph 1.
+  std::string lookalike = Psf1Font();
+  const size_t table = 4 + 256 * 2;
+  std::string t;
+  auto u16 = [&](uint16_t u) {
+    t += static_cast<char>(u & 0xFF);
+    t += static_cast<char>(u >> 8);
+  };
+  u16(0xFFFF);
+  u16(0x250C);
+  u16(0x2554);
+  u16(0xFFFF);
+  u16(0x2500);
+  u16(0xFFFF);
+  for (int g = 3; g < 256; ++g) u16(0xFFFF);
+  lookalike = lookalike.substr(0, table) + t;
+  std::string own = Psf1Font().substr(0, table);
+  t.clear();
+  for (int g = 0; g < 5; ++g) u16(0xFFFF);
+  u16(0x2554);  // glyph 5
+  u16(0xFFFF);
+  for (int g = 6; g < 256; ++g) u16(0xFFFF);
+  own += t;
+  std::string error;
+  const ConsoleFont first = *ConsoleFont::Parse(lookalike, error);
+  const ConsoleFont second = *ConsoleFont::Parse(own, error);
+  const Cp437Glyphs g = BuildCp437Glyphs({first, second}, 2);
+  EXPECT_EQ(g.Row(0xDA, 0), 0x01);  // the single corner from the first font
+  EXPECT_EQ(g.Row(0xC9, 0), 0x05);  // the double corner from the second
+  EXPECT_EQ(g.Row(0xC4, 0), 0x02);
+  // With no font of its own, the look-alike is better than a blank.
+  EXPECT_EQ(BuildCp437Glyphs({first}, 2).Row(0xC9, 0), 0x01);
+}
+
+TEST(Cp437Glyphs, InstalledFontsDrawDoubleLinesDouble) {
+  for (int height : {8, 14}) {
+    const Cp437Glyphs& g = Cp437GlyphsFor(height);
+    const std::pair<uint8_t, uint8_t> pairs[] = {
+        {0xC9, 0xDA}, {0xCD, 0xC4}, {0xBA, 0xB3}, {0xCE, 0xC5}};
+    for (auto [twin, single] : pairs) {
+      bool differ = false;
+      for (int r = 0; r < height; ++r) differ |= g.Row(twin, r) != g.Row(single, r);
+      EXPECT_TRUE(differ) << static_cast<int>(twin) << " in the " << height << "-row font";
+    }
+  }
+}
+
 TEST(Cp437Glyphs, InstalledFontsCoverTheLineAndBlockCharacters) {
   for (int height : {8, 14}) {
     const Cp437Glyphs& g = Cp437GlyphsFor(height);

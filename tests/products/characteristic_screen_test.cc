@@ -170,6 +170,39 @@ TEST_F(CharacteristicScreen, EditModeSavesTheRecordBackUnchanged) {
   EXPECT_FALSE(files().IsOpen(kCharacteristicFile));
 }
 
+// Stored values of eight digits load as texts that fit the 8-wide fields and are saved back
+// as the same singles.
+TEST_F(CharacteristicScreen, EightDigitValuesLoadIntoTheirFieldsAndSaveBackUnchanged) {
+  struct Case {
+    float value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {12345678, "12345678"},
+      {16777217.0f, "16777216"},  // stored as the single nearest to it
+      {-1234567, "-1234567"},
+  };
+  for (const Case& v : cases) {
+    SCOPED_TRACE(v.shown);
+    Characteristic c = Bilateral("COUNT");
+    c.digits_left = 7;
+    c.digits_right = 0;
+    c.specified_value = v.value;
+    c.tolerance_plus = v.value;
+    c.tolerance_minus = v.value;
+    c.base_value = v.value;
+    c.multiplier = v.value;
+    ProductOnFile({c});
+    const std::string before = Bytes(CharName(1));
+    RunUntilWaiting("");
+    for (int row : {10, 11, 12}) EXPECT_EQ(Text(row, 20, 8), v.shown) << row;
+    for (int row : {14, 15}) EXPECT_EQ(Text(row, 30, 8), v.shown) << row;
+    tpc.Keys("F1");
+    EditCharacteristics(pc(), s);
+    EXPECT_EQ(Bytes(CharName(1)), before);
+  }
+}
+
 TEST_F(CharacteristicScreen, EditModeChoosesFromTheListAndWritesOnlyThatRecord) {
   ProductOnFile({Bilateral("FIRST"), Bilateral("SECOND")});
   const std::string before = Bytes(CharName(1));

@@ -22,10 +22,13 @@ TEST(StandIns, HandTheBlockBackWithTheirCode) {
     const char* program;
     const char* back_to;
     int16_t code;
+    const char* keys = "Enter";
   };
   const Case cases[] = {
-      {"PK-ENT", "IRX-MAN", 2},
-      {"PK-BASE", "IRX-MAN", 3},
+      // Without a study the entry program has nothing to edit; no characteristic was current.
+      {"PK-ENT", "IRX-MAN", 1, "F2"},
+      // Without retrieved samples the translation has nothing to write.
+      {"PK-BASE", "IRX-MAN", 3, "F2"},
       {"ZONEMULT", "IRX-MAN", 400},
       {"CHARTPLT", "IRX-REPA", 7},  // keeps the code it got
   };
@@ -37,7 +40,7 @@ TEST(StandIns, HandTheBlockBackWithTheirCode) {
     sent.product_number = 4;
     sent.handoff_code = 7;
     sent.reserved[0] = 'Q';
-    m.Keys("Enter");
+    m.Keys(c.keys);
     auto r = m.Run(c.program, EncodeSharedBlock(sent));
     ASSERT_EQ(r.ending, Ending::kStopped) << c.program;
     ASSERT_EQ(m.starts().size(), 1u);
@@ -67,7 +70,7 @@ TEST(StandIns, DamagedBlockIsReportedNotRead) {
   TestMachine m;
   m.StopAt("PK-MAN");
   m.Keys("Enter");
-  m.Run("PK-ENT", std::string("SPCB\x01\x00\xff\xff\xff\x7f", 10));
+  m.Run("ZONEMULT", std::string("SPCB\x01\x00\xff\xff\xff\x7f", 10));
   EXPECT_EQ(m.Text(4, 3, 40), "The shared block handed over is damaged:");
   ASSERT_EQ(m.starts().size(), 1u);
   EXPECT_EQ(m.starts()[0].name, "PK-MAN");

@@ -43,8 +43,8 @@ inline std::string Pad(const std::string& text, size_t width) {
   return out;
 }
 
-// deleted_shown: "T" hands every sample over; "F" leaves the deleted sample out, as the
-// data manager does when deleted samples are not shown.
+// display_flags: the deleted samples display and the codes display. A first character "F"
+// leaves the deleted sample out, as the data manager does when deleted samples are hidden.
 inline SharedBlock ReportBlock(const std::string& display_flags = "T ") {
   SharedBlock b;
   b.volume_letter = "A";

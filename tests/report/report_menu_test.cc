@@ -218,6 +218,21 @@ TEST_F(ReportMenuTest, DisplayTypeSelectsTheModes) {
   }
 }
 
+TEST_F(ReportMenuTest, DisplayTypeHDrawsTheMenuInTheGraphicsMode) {
+  SharedBlock b = ReportBlock();
+  b.display_type = "H";
+  b.colour_set = "M";
+  m.Keys("\"9\" Enter");
+  m.Run("IRX-REPA", EncodeSharedBlock(b), {}, /*expect_keys_exhausted=*/true);
+  const Graphics& g = m.display().graphics();
+  ASSERT_EQ(g.mode(), ScreenMode::kGraphics720);
+  std::string title;
+  for (int col = 13; col < 13 + 16; ++col)
+    title += static_cast<char>(g.CellText(1, col).value_or(' '));
+  EXPECT_EQ(title, "REPORT SELECTION");
+  EXPECT_EQ(g.CellText(5, 2), std::optional<uint8_t>('1'));
+}
+
 TEST(ReportMasks, DigitsLeftAndRightMakeTheMasks) {
   struct Case {
     int left, right;

@@ -13,6 +13,7 @@
 
 #include "store/product_store.h"
 #include "store/sample_file.h"
+#include "studies/study_screens.h"
 #include "tests/products/product_fixture.h"
 #include "tests/support/data_set_check.h"
 
@@ -129,6 +130,27 @@ TEST_F(CrashSafety, ProductsMadeAndDeletedUnderSigkillLeaveAWholeDataSet) {
     EXPECT_TRUE(WIFSIGNALED(status));
     for (const std::string& p : DataSetProblems(files(), s.shared)) ADD_FAILURE() << p;
   }
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+TEST_F(CrashSafety, StudyCreationKilledAnywhereLeavesNoStudyWithoutItsFile) {
+  KillAtEveryPoint(
+      [&] {
+        TwoProducts();
+        s.shared.product_number = 1;
+        s.shared.product_name = "FIRST";
+        s.shared.characteristic_count = 2;
+        s.shared.study_count = 1;
+        s.shared.study_number = 0;  // the entries become a new study
+        s.product_status = "IRX";
+        s.product_in_memory = true;
+      },
+      [&] { SaveStudy(pc(), s); });
 }
 
 }  // namespace

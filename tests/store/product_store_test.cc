@@ -185,5 +185,34 @@ TEST_F(ProductStore, FullDiskGoesToTheTrapAndTheProductIsNotSaved) {
   EXPECT_EQ(Bytes(LibraryName()), "");
 }
 
+// A characteristic file shorter than the product claims: the record read past its end has no
+// texts, and writing it back gives blank-padded texts, not zero bytes.
+TEST_F(ProductStore, TextsOfACharacteristicReadPastTheEndAreWrittenAsBlanks) {
+  struct Case {
+    const char* name;
+    std::string second_record;  // the bytes of record 2 that the file holds
+    std::string texts;          // name and units written back
+  };
+  const Case cases[] = {
+      {"no record 2", "", std::string(25, ' ')},
+      {"record 2 cut in the units", "WIDTH          MM", "WIDTH          MM        "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files().WriteFile(CharName(1), CharBytes(Bilateral("FIRST")) + c.second_record);
+    s.shared.product_number = 1;
+    s.shared.characteristic_count = 2;
+    s.shared.characteristic_number = 2;
+    OpenCharacteristicFile(pc(), s);
+    ReadCharacteristic(pc(), s);
+    WriteCharacteristic(pc(), s);
+    files().CloseAll();
+    const std::string record = Bytes(CharName(1)).substr(100);
+    ASSERT_EQ(record.size(), 100u);
+    EXPECT_EQ(record.substr(0, 25), c.texts);
+    EXPECT_EQ(record.substr(73, 22), std::string(22, ' '));  // port, device, equation
+  }
+}
+
 }  // namespace
 }  // namespace spc::test

@@ -219,5 +219,29 @@ TEST_F(SampleFile, FailuresReachTheTrapWithTheirPlaces) {
   EXPECT_EQ(SampleBytes(1).substr(0, 4), "KEPT");
 }
 
+// A sample file shorter than its header: the user fields read past its end are empty, and
+// writing the header back gives blank-padded fields, not zero bytes.
+TEST_F(SampleFile, StudyFieldsReadPastTheEndAreWrittenAsBlanks) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string header;
+  };
+  const Case cases[] = {
+      {"empty file", "", std::string(30, ' ')},
+      {"file ends after field 2", "OP1       SHIFT     ", "OP1       SHIFT               "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files().WriteFile(SampleName(1), c.file);
+    s.shared.study_number = 1;
+    OpenSampleFile(pc(), s);
+    ReadStudyHeader(pc(), s);
+    WriteStudyHeader(pc(), s);
+    files().CloseAll();
+    EXPECT_EQ(SampleBytes(1).substr(0, 30), c.header);
+  }
+}
+
 }  // namespace
 }  // namespace spc::test

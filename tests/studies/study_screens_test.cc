@@ -164,16 +164,39 @@ TEST_F(StudyScreens, SavingADeletedStudyStartsItEmpty) {
   EXPECT_EQ(StoredStudyCount(), 3);
 }
 
-TEST_F(StudyScreens, ANewStudyIgnoresAFileLeftUnderItsNumber) {
-  MakeStudies(2);
-  WriteStudy(3, "STALE", 5);
-  s.shared.study_number = 0;
-  s.study_screen_fields = {"FRESH", "", ""};
-  SaveStudy(pc(), s);
-  EXPECT_EQ(s.shared.study_number, 3);
-  const std::string bytes = SampleBytes(3);
-  ASSERT_EQ(bytes.size(), 125u);
-  EXPECT_EQ(bytes.substr(0, 5), "FRESH");
+// A library may claim fewer studies than the files present: the new study takes the file
+// with its samples and writes only its header. A marker file under the number holds no
+// samples and starts empty.
+TEST_F(StudyScreens, ANewStudyKeepsTheSamplesOfAFileLeftUnderItsNumber) {
+  struct Case {
+    const char* name;
+    bool deleted;
+    size_t size_after;
+  };
+  const Case cases[] = {
+      {"samples kept", false, 6 * 125u},
+      {"marker file starts empty", true, 125u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeStudies(2);
+    WriteStudy(3, "STALE", 5, c.deleted);
+    const std::string corrective = CorrectiveActionFileName(s.shared, 5, 3);
+    files().WriteFile(corrective, std::string(5 * 45, 'c'));
+    const std::string before = SampleBytes(3);
+    s.shared.study_number = 0;
+    s.study_screen_fields = {"FRESH", "", ""};
+    SaveStudy(pc(), s);
+    EXPECT_EQ(s.shared.study_number, 3);
+    const std::string bytes = SampleBytes(3);
+    ASSERT_EQ(bytes.size(), c.size_after);
+    EXPECT_EQ(bytes.substr(0, 30), "FRESH                         ");
+    if (!c.deleted) {
+      EXPECT_EQ(bytes.substr(125), before.substr(125));
+    }
+    // The samples kept keep their codes; a study that starts empty has none.
+    EXPECT_EQ(files().Exists(corrective), !c.deleted);
+  }
 }
 
 // --- the study list ---

@@ -244,6 +244,26 @@ TEST(CalXfer, DeviceErrorLineRetriesWithF10AndQuitsToDosWithEsc) {
   }
 }
 
+// After F10 the bottom row is blank again in the colours it had before the line was shown,
+// not in the colours the line was written in.
+TEST(CalXfer, F10GivesTheBottomRowItsColoursBack) {
+  for (const char* colour_set : {"C", "M"}) {
+    SCOPED_TRACE(colour_set);
+    TestMachine m;
+    m.WriteFile("CALGAGES", Library(3));
+    m.faults().Fail(FaultyFs::Op::kRead, "CALGAGES", EIO);
+    TransferBlock b = Block();
+    b.colour_set = colour_set;
+    RunXfer(m, b, "F1 F10", /*expect_exhausted=*/true);
+    EXPECT_EQ(m.faults().hits(0), 1);
+    EXPECT_EQ(m.Text(5, 10, 6), "GAGE-1");  // the read was retried
+    const uint8_t frame =
+        TransferColoursFor(colour_set).frame.bg << 4 | TransferColoursFor(colour_set).frame.fg;
+    EXPECT_EQ(m.Row(25), Blanks(80));
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(m.Attr(25, col), frame) << col;
+  }
+}
+
 TEST(CalXfer, WithoutAGageLibraryItSaysSoAndGoesBack) {
   for (bool empty_file : {false, true}) {
     TestMachine m;
@@ -386,6 +406,48 @@ TEST(CalXfer, OnlyAnEnabledGageReceivesTransfers) {
       EXPECT_EQ(m.ReadFile("CALX-7"), present);
     }
     EXPECT_EQ(m.ReadFile("CALGAGES"), library);
+  }
+}
+
+// A transfer file that does not hold whole groups of three records is left as it is: writing
+// into it would overwrite a record or leave a gap, and shift every later group. A key then
+// leads back to the main screen.
+TEST(CalXfer, ATransferFileOfPartGroupsIsRefused) {
+  struct Case {
+    size_t length;
+    bool written;
+  };
+  const Case cases[] = {
+      {0, true},    {330, true},
+      {660, true},  {440, false},  // four records: the next group would overwrite record 4
+      {220, false},                // two records: it would leave record 3 as zero bytes
+      {350, false}, {340, false},
+      {290, false}, {50, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    TestMachine m;
+    // Gage 7 takes transfers where the file is whole; elsewhere its first transfer would
+    // enable it.
+    std::string library = Library(9);
+    if (c.written) library.replace(6 * 100, 100, Gage(7, 'Y'));
+    m.WriteFile("CALGAGES", library);
+    const std::string present(c.length, 'p');
+    m.WriteFile("CALX-7", present);
+    const TransferBlock b = Block("C:\\", "N");
+    if (c.written) {
+      RunXfer(m, b, "F1 \"7\" Enter");
+      EXPECT_EQ(m.ReadFile("CALX-7"), present + Group(b, "SHORT METHOD"));
+      continue;
+    }
+    RunXfer(m, b, "F1 \"7\" Enter", /*expect_exhausted=*/true);
+    const std::string refusal = "CALX-7 does not hold whole transfers (" +
+                                std::to_string(c.length) + " bytes). Nothing written.";
+    EXPECT_EQ(m.Text(25, 1, refusal.size()), refusal);
+    EXPECT_EQ(m.ReadFile("CALX-7"), present);
+    EXPECT_EQ(m.ReadFile("CALGAGES"), library);  // not enabled either
+    RunXfer(m, b, "F1 \"7\" Enter x", /*expect_exhausted=*/true);
+    EXPECT_EQ(m.Text(2, 9, 57), kMainTitle);
   }
 }
 

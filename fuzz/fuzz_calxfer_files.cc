@@ -1,0 +1,84 @@
+// CALXFER on a damaged calibration data base: a gage library CALGAGES and a transfer file of
+// any bytes and lengths, and a user who lists the gages and transfers to one of them.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/headless.h"
+#include "platform/host_fs.h"
+#include "platform/pc.h"
+#include "programs/programs.h"
+#include "transfer/transfer_block.h"
+
+namespace {
+
+struct AllPrograms : spc::ProgramHost {
+  bool ProgramExists(const std::string&) override { return true; }
+};
+
+const char* const kScripts[] = {
+    "F1 \"1\" Enter Enter",
+    "F1 PgDn PgDn PgUp \"2\" Enter F10 Esc",
+    "F1 \"L\" Enter \"3\" Enter Esc",
+    "\"C:\\\\\" Enter F1 \"99\" Enter \"1\" Enter",
+};
+
+std::string Part(const uint8_t*& data, size_t& size) {
+  if (size < 2) return {};
+  size_t n = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % 8192;
+  data += 2;
+  size -= 2;
+  n = std::min(n, size);
+  std::string bytes(reinterpret_cast<const char*>(data), n);
+  data += n;
+  size -= n;
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static std::string root = [] {
+    std::string templ = (std::filesystem::temp_directory_path() / "spc-fuzz-XXXXXX").string();
+    if (!::mkdtemp(templ.data())) __builtin_trap();
+    return templ;
+  }();
+  if (size < 1) return 0;
+  const char* script = kScripts[data[0] % (sizeof kScripts / sizeof kScripts[0])];
+  ++data;
+  --size;
+  for (const auto& e : std::filesystem::directory_iterator(root)) std::filesystem::remove_all(e);
+
+  spc::PosixFs posix;
+  spc::DriveMap map;
+  map.working_dir = root;
+  map.default_root = root;
+  spc::DosFiles files(posix, map);
+  std::ofstream(root + "/CALGAGES", std::ios::binary) << Part(data, size);
+  std::ofstream(root + "/CALX-1", std::ios::binary) << Part(data, size);
+  std::ofstream(root + "/CALX-2", std::ios::binary) << Part(data, size);
+
+  spc::TransferBlock block;
+  block.default_directory = "C:\\";
+  block.colour_set = "C";
+  block.first_transfer = "N";
+  block.result_a = "EV .0021";
+  spc::HeadlessFrontEnd front_end;
+  front_end.Feed(script);
+  AllPrograms host;
+  spc::Pc pc(front_end, files, host, [] { return std::string("06-15-1994"); },
+             spc::EncodeTransferBlock(block), {});
+  try {
+    spc::CalXferMain(pc);
+  } catch (const spc::ProgramEnd&) {
+  } catch (const spc::ProgramStart&) {
+  } catch (const spc::KeysExhausted&) {
+  }
+  files.CloseAll();
+  return 0;
+}

@@ -1,0 +1,78 @@
+#include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace spc {
+namespace {
+
+png_image RgbHeader(const RgbImage& image) {
+  png_image header;
+  std::memset(&header, 0, sizeof header);
+  header.version = PNG_IMAGE_VERSION;
+  header.width = static_cast<png_uint_32>(image.width);
+  header.height = static_cast<png_uint_32>(image.height);
+  header.format = PNG_FORMAT_RGB;
+  return header;
+}
+
+}  // namespace
+
+RgbImage ImageOfBitmap(const Bitmap& bitmap, uint32_t foreground, uint32_t background) {
+  RgbImage image(bitmap.width, bitmap.height);
+  for (int y = 0; y < bitmap.height; ++y)
+    for (int x = 0; x < bitmap.width; ++x)
+      image.Set(x, y, bitmap.at(x, y) ? foreground : background);
+  return image;
+}
+
+std::optional<std::string> EncodePng(const RgbImage& image) {
+  if (image.width <= 0 || image.height <= 0) return std::nullopt;
+  png_image header = RgbHeader(image);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&header, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
+    return std::nullopt;
+  }
+  std::string bytes(size, '\0');
+  header = RgbHeader(image);
+  if (!png_image_write_to_memory(&header, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
+    return std::nullopt;
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
+  if (image.width <= 0 || image.height <= 0) {
+    error = "the picture is empty";
+    return false;
+  }
+  png_image header = RgbHeader(image);
+  if (!png_image_write_to_file(&header, path.c_str(), 0, image.rgb.data(), 0, nullptr)) {
+    error = "cannot write " + path + ": " + header.message;
+    png_image_free(&header);
+    return false;
+  }
+  return true;
+}
+
+bool WritePng(const Bitmap& bitmap, const std::string& path, std::string& error) {
+  return WritePng(ImageOfBitmap(bitmap), path, error);
+}
+
+std::optional<RgbImage> ReadPng(const std::string& path) {
+  png_image header;
+  std::memset(&header, 0, sizeof header);
+  header.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&header, path.c_str())) return std::nullopt;
+  header.format = PNG_FORMAT_RGB;
+  RgbImage image(static_cast<int>(header.width), static_cast<int>(header.height));
+  if (!png_image_finish_read(&header, nullptr, image.rgb.data(), 0, nullptr)) {
+    png_image_free(&header);
+    return std::nullopt;
+  }
+  return image;
+}
+
+}  // namespace spc
