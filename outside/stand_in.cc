@@ -94,10 +94,6 @@ void ZoneMultMain(Pc& pc) {
   RoundTrip(pc, "ZONEMULT", "zone analysis / multi charts", "IRX-MAN", handoff::kZone);
 }
 
-void ChartPltMain(Pc& pc) {
-  RoundTrip(pc, "CHARTPLT", "plotting", "IRX-REPA", -1);
-}
-
 void PkStaMain(Pc& pc) {
   ShowTitle(pc, "PK-STA", "status report");
   std::string family;

@@ -1,6 +1,8 @@
 #include "report/after_chart.h"
 
 #include "platform/trap.h"
+#include "report/report_screen.h"
+#include "report/report_trap.h"
 #include "store/places.h"
 #include "store/shared_block.h"
 #include "ui/edit_field.h"
@@ -10,24 +12,6 @@ namespace {
 
 constexpr int kMenuCol = 30;
 constexpr int kMenuRow = 9;
-
-// The screen to the report menu: the text mode again on the colour display.
-void LeaveChart(Pc& pc, ReportState& r) {
-  if (r.shared.display_type == "C") {
-    pc.graphics().SetMode(ScreenMode::kText);
-    pc.display().SetCursorVisible(false);
-  }
-}
-
-// Whether the pen-plotter driver is there: open for reading and closed again. A missing
-// file leaves the printout-unavailable flag set for the report menu's note.
-bool PlotDriverPresent(Pc& pc, ReportState& r) {
-  r.printout_unavailable = true;
-  bool present = Guarded(*r.trap, PlaceNumber(Place::kChartTestPlotDriver),
-                         [&] { pc.files().TestOpen("PLOTDRV.EXE"); });
-  if (present) r.printout_unavailable = false;
-  return present;
-}
 
 }  // namespace
 
@@ -56,10 +40,10 @@ void PrintScreen(Pc& pc, ReportState& r) {
 
 void RunAfterChartKeys(Pc& pc, ReportState& r) {
   for (;;) {
-    const Key first = pc.WaitKey();
-    // The key text may change through the print menu; the extended code stays the first's.
-    const uint8_t code = key::ExtendedCode(first);
-    Key text = UpperCase(first);
+    WaitKey(pc, r);
+    // The print menu's key replaces the key text; the scan code stays that of the key on
+    // the chart, so F2 in the menu only restores the chart.
+    Key text = UpperCase(r.key);
     if (text == "P")
       text = ShowPrintMenu(pc, pc.graphics().cell_width(), pc.graphics().cell_height());
     if (text == "N") {
@@ -69,17 +53,16 @@ void RunAfterChartKeys(Pc& pc, ReportState& r) {
       break;
     }
     if (text == "E") {
-      if (!PlotDriverPresent(pc, r)) break;
+      // A missing driver leaves through the trap to the report menu with the note.
+      TestPlotDriver(pc, r);
       r.shared.handoff_code = handoff::kReportEnhanced;
       pc.display().Cls();
-      pc.display().PrintAt(14, 34, "PLEASE WAIT");
-      Guarded(*r.trap, PlaceNumber(Place::kChartStartPlotter),
-              [&] { pc.StartProgram("CHARTPLT", EncodeSharedBlock(r.shared)); });
-      break;
+      ShowPleaseWait(pc);
+      StartWithSharedBlock(pc, r, "CHARTPLT", PlaceNumber(Place::kChartStartPlotter));
     }
-    if (code == key::kF2) break;
+    if (r.scan_code == key::kF2) break;
   }
-  LeaveChart(pc, r);
+  LeaveChartMode(pc, r);
 }
 
 }  // namespace spc

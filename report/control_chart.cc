@@ -1,13 +1,15 @@
 #include "report/control_chart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "basic/number_text.h"
 #include "basic/print_using.h"
 #include "report/after_chart.h"
-#include "report/control_chart_draw.h"
+#include "report/control_chart_picture.h"
+#include "report/data_table.h"
 #include "stats/chart_tests.h"
 
 namespace spc {
@@ -17,6 +19,8 @@ constexpr uint16_t kDashed = 0xF0F0;
 constexpr float kNoLow = 1e11f;
 constexpr float kNoHigh = -1e11f;
 constexpr int kPanelCol = 57;
+constexpr int kMessageRow = 13;
+constexpr int kMessageCol = 50;
 
 char Flag(const SharedBlock& b, int i) {
   const std::string& f = b.sample_flags[i];
@@ -26,10 +30,10 @@ char Flag(const SharedBlock& b, int i) {
 // One half of the chart: its axes and the drawing steps both halves share.
 class ChartHalf {
  public:
-  ChartHalf(Pc& pc, const ReportState& r, int n, bool deleted_shown)
-      : pc_(pc), r_(r), n_(n), deleted_shown_(deleted_shown) {
-    cw_ = pc.graphics().cell_width();
-    ch_ = pc.graphics().cell_height();
+  ChartHalf(ChartCanvas& canvas, const ReportState& r, int n, bool deleted_shown)
+      : canvas_(canvas), r_(r), n_(n), deleted_shown_(deleted_shown) {
+    cw_ = canvas.cell_width();
+    ch_ = canvas.cell_height();
   }
 
   void Geometry(int top_row, int bottom_row) {
@@ -43,24 +47,28 @@ class ChartHalf {
   ChartAxes& axes() { return axes_; }
   int cw() const { return cw_; }
   int ch() const { return ch_; }
-  Graphics& g() { return pc_.graphics(); }
+  ChartCanvas& g() { return canvas_; }
 
   // Text is written without a line end, so that row 25 does not scroll the screen.
-  void Text(int row, int col, const std::string& text) { pc_.display().PrintAt(row, col, text); }
+  void Text(int row, int col, const std::string& text) { canvas_.Text(row, col, text); }
+
+  // Where sample s and value v lie: whole pixels on the screen, exact on paper.
+  double Px(float s) const { return canvas_.exact() ? ExactX(axes_, s) : PointX(axes_, s); }
+  double Py(float v) const { return canvas_.exact() ? ExactY(axes_, v) : PointY(axes_, v); }
 
   // A value label at column 1 and its tick across the vertical axis.
   void ValueLabel(float v) {
-    const int p = PointY(axes_, v);
+    const double p = Py(v);
     const int decimals = r_.shared.digits_right;
     Text(TextRow(ch_, p), 1, PrintUsing(r_.display_mask, {RoundForLabel(v, decimals)}));
     g().Line(axes_.x1 - 3, p, axes_.x1 + 3, p);
   }
 
   // Five sample labels at `row`, with their ticks across the horizontal axis at y.
-  void SampleLabels(int row, int y) {
+  void SampleLabels(int row, double y) {
     for (int j = 1; j <= 5; ++j) {
       const float s = axes_.xmax * static_cast<float>(j) / 5.0f;
-      const int q = PointX(axes_, s);
+      const double q = Px(s);
       Text(row, TextColumn(cw_, q) - 1, PrintNumber(static_cast<int>(s)));
       g().Line(q, y - 3, q, y + 3);
     }
@@ -72,14 +80,14 @@ class ChartHalf {
   void Points(int first, Value value, const std::array<std::string, kMaxSamples + 1>& codes) {
     int valid = 0;
     bool joined = false;
-    int last_q = 0, last_p = 0;
+    double last_q = 0, last_p = 0;
     for (int i = 1; i <= n_; ++i) {
       const char f = Flag(r_.shared, i);
       if (f == 'F' || f == 'S') continue;
       if (valid == 0 && f != 'T') continue;
       if (++valid < first) continue;
-      const int q = PointX(axes_, static_cast<float>(i));
-      const int p = PointY(axes_, value(i));
+      const double q = Px(static_cast<float>(i));
+      const double p = Py(value(i));
       if (joined) g().Line(last_q, last_p, q, p);
       g().FillBox(q - 1, p - 1, q + 1, p + 1);
       last_q = q;
@@ -95,8 +103,8 @@ class ChartHalf {
     if (!deleted_shown_) return;
     for (int i = 1; i <= n_; ++i) {
       if (Flag(r_.shared, i) != 'F') continue;
-      const int q = PointX(axes_, static_cast<float>(i));
-      const int p = PointY(axes_, value(i));
+      const double q = Px(static_cast<float>(i));
+      const double p = Py(value(i));
       g().Line(q - 1, p - 1, q + 1, p + 1);
       g().Line(q - 1, p + 1, q + 1, p - 1);
     }
@@ -105,24 +113,24 @@ class ChartHalf {
   // A dashed control line across the plotting area and its label at column 42; specified
   // limits are marked with an apostrophe before the equals sign.
   void ControlLine(float v, const std::string& label) {
-    const int p = PointY(axes_, v);
-    g().Line(axes_.x1, p, axes_.x2, p, 1, kDashed);
+    const double p = Py(v);
+    g().Line(axes_.x1, p, axes_.x2, p, kDashed);
     const int row = TextRow(ch_, p);
     Text(row, 42, label);
     if (r_.chart_limits.specified) Text(row, 45, "'");
   }
 
  private:
-  // The sample's two-letter code, one letter under the other, left of the point; only while
-  // the chart is wide enough apart (at most 25 samples) for the letters to be read.
-  void ShowCorrectiveLetters(int q, int p, const std::string& code) {
+  // The sample's two-letter code, one letter under the other, left of the point; only with
+  // at most 25 samples, where the points stand far enough apart for the letters.
+  void ShowCorrectiveLetters(double q, double p, const std::string& code) {
     if (n_ > 25 || code.size() < 2 || code == "  ") return;
     const int row = TextRow(ch_, p), col = TextColumn(cw_, q) - 1;
     Text(row, col, code.substr(0, 1));
     Text(row + 1, col, code.substr(1, 1));
   }
 
-  Pc& pc_;
+  ChartCanvas& canvas_;
   const ReportState& r_;
   int n_;
   bool deleted_shown_;
@@ -132,33 +140,11 @@ class ChartHalf {
 
 class Chart {
  public:
-  Chart(Pc& pc, ReportState& r) : pc_(pc), r_(r), b_(r.shared) {
+  Chart(ChartCanvas& canvas, ReportState& r) : canvas_(canvas), r_(r), b_(r.shared) {
     n_ = std::clamp<int>(b_.retrieved_count, 0, kMaxSamples);
   }
 
   void Draw() {
-    ControlValues& cv = r_.chart_limits;
-    cv = ComputeControlValues(b_.mean, b_.average_moving_range, b_.lcl_x, b_.ucl_x, b_.ucl_r);
-    if (cv.specified) {
-      // The programs started afterwards see the centre values drawn.
-      b_.mean = cv.xbar;
-      b_.average_moving_range = cv.rbar;
-    }
-    if (r_.corrective_display.empty() || r_.corrective_display[0] != 'N')
-      codes_ = ReadChartCorrectiveCodes(pc_, r_);
-
-    TextDisplay& d = pc_.display();
-    if (b_.display_type == "C") {
-      pc_.graphics().SetMode(ScreenMode::kText);
-      d.SetActivePage(0);
-      d.SetVisiblePage(0);
-      d.Cls();
-      pc_.graphics().SetMode(ScreenMode::kGraphics640);
-    } else {
-      d.Cls();
-      pc_.graphics().SetMode(ScreenMode::kGraphics720);
-    }
-
     b_.report_type_code = "XBR";
     DrawIndividuals();
     b_.report_type_code = "RNG";
@@ -177,7 +163,7 @@ class Chart {
 
   void DrawIndividuals() {
     const ControlValues& cv = r_.chart_limits;
-    ChartHalf h(pc_, r_, n_, DeletedShown());
+    ChartHalf h(canvas_, r_, n_, DeletedShown());
     ChartAxes& a = h.axes();
     a.vmin = kNoLow;
     a.vmax = kNoHigh;
@@ -202,7 +188,7 @@ class Chart {
     h.SampleLabels(13, a.yb + 2 * ch);
 
     auto value = [&](int i) { return b_.individual_values[i]; };
-    h.Points(1, value, codes_.average);
+    h.Points(1, value, r_.average_codes);
     h.Crosses(value);
 
     const int r = b_.digits_right;
@@ -214,7 +200,7 @@ class Chart {
 
   void DrawMovingRanges() {
     const ControlValues& cv = r_.chart_limits;
-    ChartHalf h(pc_, r_, n_, DeletedShown());
+    ChartHalf h(canvas_, r_, n_, DeletedShown());
     ChartAxes& a = h.axes();
     a.vmin = 0;
     a.vmax = kNoHigh;
@@ -236,7 +222,7 @@ class Chart {
 
     // The first valid sample has no moving range: the points start at the second.
     auto value = [&](int i) { return b_.moving_ranges[i]; };
-    h.Points(2, value, codes_.range);
+    h.Points(2, value, r_.range_codes);
     h.Crosses(value);
 
     const int r = b_.digits_right;
@@ -244,50 +230,101 @@ class Chart {
     h.ControlLine(cv.rbar, "MRB =" + PrintNumber(RoundForLabel(cv.rbar, r + 1)));
   }
 
-  // What the chart shows, right of the control-line labels (columns 42-55) and clear of them.
+  // What the chart shows, right of the control-line labels (columns 42-55) and clear of them;
+  // each line cut at the screen's edge.
   void DrawPanel() {
-    TextDisplay& d = pc_.display();
-    d.PrintAt(2, kPanelCol, "PRODUCT:");
-    d.PrintAt(3, kPanelCol, b_.product_name);
-    d.PrintAt(4, kPanelCol, "ID : " + b_.product_id);
-    d.PrintAt(5, kPanelCol, PrintUsing("STUDY NO. : ###", {static_cast<int>(b_.study_number)}));
-    d.PrintAt(6, kPanelCol,
-              PrintUsing("CHARACTERISTIC  NO. ##", {static_cast<int>(b_.characteristic_number)}));
-    d.PrintAt(7, kPanelCol, b_.characteristic_name);
-    d.PrintAt(8, kPanelCol, "UNITS: " + b_.units);
-    d.PrintAt(9, kPanelCol,
-              PrintUsing("SAMPLES ##### TO #####",
-                         {static_cast<int>(b_.range_from), static_cast<int>(b_.range_to)}));
-    d.PrintAt(10, kPanelCol, PrintUsing("& TO &", {b_.range_start_date, b_.range_end_date}));
-    d.PrintAt(14, kChartMessageCol,
-              r_.chart_limits.specified ? "** CONTROL LIMITS SPECIFIED **"
-                                        : "** CONTROL LIMITS CALCULATED **");
+    auto line = [&](int row, const std::string& text) {
+      canvas_.Text(row, kPanelCol, text.substr(0, kScreenCols - kPanelCol + 1));
+    };
+    line(2, "PRODUCT:");
+    line(3, b_.product_name);
+    line(4, "ID : " + b_.product_id);
+    line(5, PrintUsing("STUDY NO. : ###", {static_cast<int>(b_.study_number)}));
+    line(6, PrintUsing("CHARACTERISTIC  NO. ##", {static_cast<int>(b_.characteristic_number)}));
+    line(7, b_.characteristic_name);
+    line(8, "UNITS: " + b_.units);
+    line(9, PrintUsing("SAMPLES ##### TO #####",
+                       {static_cast<int>(b_.range_from), static_cast<int>(b_.range_to)}));
+    line(10, PrintUsing("& TO &", {b_.range_start_date, b_.range_end_date}));
+    canvas_.Text(14, kMessageCol,
+                 r_.chart_limits.specified ? "** CONTROL LIMITS SPECIFIED **"
+                                           : "** CONTROL LIMITS CALCULATED **");
   }
 
   void RunTests() {
-    TextDisplay& d = pc_.display();
-    d.PrintAt(kChartMessageRow, kChartMessageCol, ">> PLEASE WAIT <<");
+    ChartCanvas& d = canvas_;
+    d.Text(kMessageRow, kMessageCol, ">> PLEASE WAIT <<");
     std::vector<ChartSample> samples;
     for (int i = 1; i <= n_; ++i)
       samples.push_back({Flag(b_, i), b_.individual_values[i], b_.moving_ranges[i]});
     std::string message = RunChartTests(samples, r_.chart_limits);
     if (message.empty()) message = std::string(20, ' ');
     r_.chart_message = message;
-    d.PrintAt(kChartMessageRow, kChartMessageCol, std::string(20, ' '));
-    d.PrintAt(kChartMessageRow, kChartMessageCol, message);
+    d.Text(kMessageRow, kMessageCol, std::string(20, ' '));
+    d.Text(kMessageRow, kMessageCol, message);
   }
 
-  Pc& pc_;
+  ChartCanvas& canvas_;
   ReportState& r_;
   SharedBlock& b_;
   int n_ = 0;
-  CorrectiveCodes codes_;
+};
+
+// The graphics screen: whole pixels, text through the display into its cells.
+class ScreenCanvas : public ChartCanvas {
+ public:
+  explicit ScreenCanvas(Pc& pc) : pc_(pc) {}
+  int cell_width() const override { return pc_.graphics().cell_width(); }
+  int cell_height() const override { return pc_.graphics().cell_height(); }
+  bool exact() const override { return false; }
+  void Text(int row, int col, const std::string& text) override {
+    pc_.display().PrintAt(row, col, text);
+  }
+  void Line(double x1, double y1, double x2, double y2, uint16_t style) override {
+    pc_.graphics().Line(Whole(x1), Whole(y1), Whole(x2), Whole(y2), 1, style);
+  }
+  void FillBox(double x1, double y1, double x2, double y2) override {
+    pc_.graphics().FillBox(Whole(x1), Whole(y1), Whole(x2), Whole(y2));
+  }
+
+ private:
+  static int Whole(double v) { return static_cast<int>(std::lround(v)); }
+  Pc& pc_;
 };
 
 }  // namespace
 
+void PrepareControlChart(Pc& pc, ReportState& r) {
+  SharedBlock& b = r.shared;
+  ControlValues& cv = r.chart_limits;
+  cv = ComputeControlValues(b.mean, b.average_moving_range, b.lcl_x, b.ucl_x, b.ucl_r);
+  if (cv.specified) {
+    // The programs started afterwards see the centre values drawn.
+    b.mean = cv.xbar;
+    b.average_moving_range = cv.rbar;
+  }
+  if (r.corrective_display != "N") ReadCorrectiveCodes(pc, r);
+}
+
+void DrawChartPicture(ChartCanvas& canvas, ReportState& r) {
+  Chart(canvas, r).Draw();
+}
+
 void DrawControlChart(Pc& pc, ReportState& r) {
-  Chart(pc, r).Draw();
+  PrepareControlChart(pc, r);
+  TextDisplay& d = pc.display();
+  if (r.shared.display_type == "C") {
+    pc.graphics().SetMode(ScreenMode::kText);
+    d.SetActivePage(0);
+    d.SetVisiblePage(0);
+    d.Cls();
+    pc.graphics().SetMode(ScreenMode::kGraphics640);
+  } else {
+    d.Cls();
+    pc.graphics().SetMode(ScreenMode::kGraphics720);
+  }
+  ScreenCanvas canvas(pc);
+  DrawChartPicture(canvas, r);
 }
 
 void RunControlChartReport(Pc& pc, ReportState& r) {

@@ -35,29 +35,36 @@ int16_t RowCentre(int cell_height, int row) {
   return static_cast<int16_t>(std::floor(cell_height * (row - 0.5)));
 }
 
-int16_t TextColumn(int cell_width, int px) {
-  return static_cast<int16_t>(std::floor(static_cast<double>(px) / cell_width) + 1);
+int16_t TextColumn(int cell_width, double px) {
+  return static_cast<int16_t>(std::floor(px / cell_width) + 1);
 }
 
-int16_t TextRow(int cell_height, int py) {
-  return static_cast<int16_t>(std::floor(static_cast<double>(py) / cell_height) + 1);
+int16_t TextRow(int cell_height, double py) {
+  return static_cast<int16_t>(std::floor(py / cell_height) + 1);
 }
 
 float SampleAxisEnd(int n) {
-  // int((n - 1) / 25) with the division of singles, so n = 0 gives 0 and not -1.
+  // No samples (the plotting program may be started with none) still gives an axis.
+  if (n < 1) return 25.0f;
   float blocks = std::floor(static_cast<float>(n - 1) / 25.0f);
   return 25.0f * (blocks + 1.0f);
 }
 
+float ExactX(const ChartAxes& a, float sample) {
+  return static_cast<float>(a.x1) + static_cast<float>(a.x2 - a.x1) * sample / a.xmax;
+}
+
+float ExactY(const ChartAxes& a, float value) {
+  return static_cast<float>(a.yt) +
+         static_cast<float>(a.yb - a.yt) * (a.vmax - value) / (a.vmax - a.vmin);
+}
+
 int16_t PointX(const ChartAxes& a, float sample) {
-  float x = static_cast<float>(a.x1) + static_cast<float>(a.x2 - a.x1) * sample / a.xmax;
-  return static_cast<int16_t>(RoundHalfEven(x));
+  return static_cast<int16_t>(RoundHalfEven(ExactX(a, sample)));
 }
 
 int16_t PointY(const ChartAxes& a, float value) {
-  float y = static_cast<float>(a.yt) +
-            static_cast<float>(a.yb - a.yt) * (a.vmax - value) / (a.vmax - a.vmin);
-  return static_cast<int16_t>(RoundHalfEven(y));
+  return static_cast<int16_t>(RoundHalfEven(ExactY(a, value)));
 }
 
 namespace {

@@ -41,14 +41,18 @@ struct ChartAxes {
 int16_t ColumnCentre(int cell_width, int column);
 int16_t RowCentre(int cell_height, int row);
 // The text column / row that holds a pixel.
-int16_t TextColumn(int cell_width, int px);
-int16_t TextRow(int cell_height, int py);
+int16_t TextColumn(int cell_width, double px);
+int16_t TextRow(int cell_height, double py);
 
-// 25, 50, 75 or 100: the sample axis ends at the next multiple of 25 that holds n samples.
+// 25, 50, 75 or 100: the sample axis ends at the next multiple of 25 that holds n samples
+// (25 for none).
 float SampleAxisEnd(int n);
 // Where sample s and value v lie on a half of the chart (nearest pixel, halves to even).
 int16_t PointX(const ChartAxes& axes, float sample);
 int16_t PointY(const ChartAxes& axes, float value);
+// The same positions before they are taken to whole pixels, for drawing on paper.
+float ExactX(const ChartAxes& axes, float sample);
+float ExactY(const ChartAxes& axes, float value);
 
 // A value axis of zero height cannot place anything. The individuals axis is opened to three
 // label steps of the shown decimals on either side of its value, so that a flat line runs

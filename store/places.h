@@ -93,11 +93,8 @@ enum class Place : int {
   kReportPrintDataTable = 620,
   kReportTestPlotDriver = 630,
   // The chart, its printouts and the plotting program (650-699)
-  kChartOpenCorrectiveFile = 650,
-  kChartReadCorrectiveCode = 651,
   kChartPrintScreen = 660,
   kChartFormFeed = 661,
-  kChartTestPlotDriver = 662,
   kChartStartPlotter = 663,
   kPlotMakeFolder = 680,
   kPlotWriteChart = 681,

@@ -24,6 +24,7 @@ struct BatchFixture {
     r.shared.readings_per_sample = 1;
     r.shared.non_deleted_count = static_cast<int16_t>(valid);
     r.shared.report_type_code = "RNG";
+    r.corrective_display = "N";  // no corrective action file to read
   }
   MemoryPrinter& printer() { return dynamic_cast<MemoryPrinter&>(t.pc().printer()); }
   // Where the program went, with the block it handed over.

@@ -6,6 +6,7 @@
 #include "platform/headless.h"
 #include "report/after_chart.h"
 #include "report/control_chart.h"
+#include "report/report_trap.h"
 #include "store/places.h"
 #include "tests/report/control_chart_fixture.h"
 
@@ -22,6 +23,7 @@ class AfterChart : public ChartFixture {
     RunAfterChartKeys(pc(), r);
   }
   Bitmap chart;
+  ReportTrap report_trap{pc()};  // the report program's own, where a test asks for it
 };
 
 TEST_F(AfterChart, ScreenPrintPutsTheChartAndAFormFeedInTheJob) {
@@ -94,19 +96,19 @@ TEST_F(AfterChart, PrintMenuOverTheChart) {
   }
 }
 
-TEST_F(AfterChart, EnhancedPrintoutWithoutThePlotterDriverDoesNothing) {
+TEST_F(AfterChart, EnhancedPrintoutWithoutThePlotterDriverGoesBackToTheMenu) {
+  r.trap = &report_trap;
   for (const char* script : {"\"E\"", "\"P\" \"e\""}) {
     SCOPED_TRACE(script);
-    trap.asked.clear();
     r.shared.handoff_code = 0;
-    Run(script);
+    r.printout_unavailable = false;
+    DrawControlChart(pc(), r);
+    tpc.Keys(script);
+    // The trap leaves for the report menu, which shows the note.
+    EXPECT_THROW(RunAfterChartKeys(pc(), r), AbandonOperation);
     EXPECT_TRUE(r.printout_unavailable);
-    ASSERT_EQ(trap.asked.size(), 1u);
-    EXPECT_EQ(trap.asked[0].first, PlaceNumber(Place::kChartTestPlotDriver));
-    EXPECT_EQ(trap.asked[0].second, 53);
     EXPECT_EQ(r.shared.handoff_code, 0);
     EXPECT_TRUE(printer->jobs().empty());
-    EXPECT_FALSE(pc().graphics().graphics());
   }
 }
 
@@ -149,16 +151,16 @@ class PaperOutOnce : public MemoryPrinter {
 };
 
 TEST_F(AfterChart, ScreenPrintRetriesAfterAPrinterFault) {
-  trap.action = TrapAction::kRetry;
+  r.trap = &report_trap;
   auto p = std::make_unique<PaperOutOnce>();
   printer = p.get();
   pc().SetPrinter(std::move(p));
-  Run("\"N\"");
-  ASSERT_EQ(trap.asked.size(), 1u);
-  EXPECT_EQ(trap.asked[0].first, PlaceNumber(Place::kChartPrintScreen));
-  EXPECT_EQ(trap.asked[0].second, 27);
+  // The device-error prompt takes F10 and prints the chart as it was.
+  Run("\"N\" F10");
+  EXPECT_EQ(tpc.pending_keys(), 0u);
   ASSERT_EQ(printer->jobs().size(), 1u);
-  EXPECT_EQ(printer->jobs()[0].screens.size(), 1u);
+  ASSERT_EQ(printer->jobs()[0].screens.size(), 1u);
+  EXPECT_EQ(printer->jobs()[0].bytes, "\f");
 }
 
 TEST_F(AfterChart, OptionTwoWholeSetsTheReportTypeAndReturns) {

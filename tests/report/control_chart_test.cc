@@ -82,7 +82,9 @@ TEST_F(ControlChart, TextbookSetLabelsOnBothDisplays) {
     EXPECT_EQ(Text(10, 57, 24), "01-03-1994 TO 05-16-1994");
     // The labels of the control lines keep their columns to themselves.
     for (int row = 1; row <= 25; ++row)
-      if (row != 13 && row != 14) EXPECT_EQ(Text(row, 56, 1), " ") << row;
+      if (row != 13 && row != 14) {
+        EXPECT_EQ(Text(row, 56, 1), " ") << row;
+      }
   }
 }
 
@@ -132,6 +134,50 @@ TEST_F(ControlChart, AxesTicksPointsAndDashedLinesAtTheirPixels) {
     EXPECT_TRUE(Pixel(q5, g.ryb + 3));
     EXPECT_FALSE(Pixel(q5, g.ryb - 4));
   }
+}
+
+TEST_F(ControlChart, SampleLabelsFollowTheSampleAxis) {
+  struct Case {
+    int n;
+    std::vector<const char*> labels;  // at columns 16, 22, 28, 34 and 40 on
+  };
+  const Case cases[] = {
+      {25, {"5", "10", "15", "20", "25"}},
+      {26, {"10", "20", "30", "40", "50"}},
+      {51, {"15", "30", "45", "60", "75"}},
+      {100, {"20", "40", "60", "80", "100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    std::vector<float> v;
+    for (int i = 0; i < c.n; ++i) v.push_back(kMortgageCosts[i % kMortgageCosts.size()]);
+    SetValues(std::string(c.n, 'T'), v);
+    DrawControlChart(pc(), r);
+    // px(XMAX j / 5) = 76 + 48 j: columns 16, 22, ..., 40 hold the first digit.
+    for (int j = 0; j < 5; ++j) {
+      const std::string label = c.labels[j];
+      for (int row : {13, 25}) {
+        EXPECT_EQ(Text(row, 15 + 6 * j, static_cast<int>(label.size()) + 2), " " + label + " ")
+            << row << " " << label;
+      }
+    }
+  }
+}
+
+TEST_F(ControlChart, PanelLinesStopAtTheScreenEdge) {
+  r.shared.range_start_date = "JANUARY 3, 1994";
+  r.shared.range_end_date = "MAY 16, 1994";
+  DrawControlChart(pc(), r);
+  EXPECT_EQ(Text(10, 57, 24), "JANUARY 3, 1994 TO MAY 1");
+  // Nothing ran on into the next row.
+  EXPECT_EQ(Text(11, 1, 8), "        ");
+}
+
+TEST_F(ControlChart, NoSamplesStillDraws) {
+  SetValues("", {});
+  DrawControlChart(pc(), r);
+  EXPECT_EQ(Text(13, 50, 17), "INSUFFICIENT DATA");
+  EXPECT_EQ(Text(13, 16, 1), "5");
 }
 
 TEST_F(ControlChart, FirstValidSampleStartsTheLineAndHasNoRangePoint) {
@@ -303,6 +349,9 @@ TEST_F(ChartLetters, LettersBesideThePointsUpTo25Samples) {
     SCOPED_TRACE(c.n);
     WriteCodes(c.n);
     r.corrective_display = c.display;
+    // As at a start of the program: no codes read yet.
+    r.average_codes.fill("  ");
+    r.range_codes.fill("  ");
     SetValues(std::string(c.n, 'T'), std::vector<float>(v.begin(), v.begin() + c.n));
     DrawControlChart(pc(), r);
     auto q = Find('Q');

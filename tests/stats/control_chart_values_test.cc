@@ -74,7 +74,8 @@ TEST(ChartCoordinates, CellCentresAndTextCellsOfBothDisplays) {
 }
 
 TEST(ChartCoordinates, SampleAxisEndsAtTheNextMultipleOf25) {
-  const int cases[][2] = {{1, 25}, {2, 25}, {25, 25}, {26, 50}, {50, 50}, {51, 75}, {100, 100}};
+  const int cases[][2] = {{0, 25},  {1, 25},  {2, 25},  {25, 25},
+                          {26, 50}, {50, 50}, {51, 75}, {100, 100}};
   for (const auto& c : cases) EXPECT_EQ(SampleAxisEnd(c[0]), c[1]) << c[0];
 }
 
