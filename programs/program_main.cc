@@ -1,8 +1,15 @@
-// The entry point of every program of the package; the build names the program.
+// The entry point of one program of the package: the build names the program and its entry,
+// so that each executable holds only the code (and loads only the libraries) it runs.
+#include "outside/chartplt.h"
+#include "outside/gage_study.h"
+#include "outside/pk_base.h"
+#include "outside/pk_cap.h"
+#include "outside/pk_ent.h"
+#include "outside/stand_in.h"
 #include "platform/runner.h"
-#include "programs/registry.h"
+#include "programs/programs.h"
+#include "report/report_program.h"
 
 int main(int argc, char** argv) {
-  spc::ProgramMain main_fn = spc::FindProgram(SPC_PROGRAM_NAME);
-  return spc::RunProgramProcess(SPC_PROGRAM_NAME, main_fn, argc, argv);
+  return spc::RunProgramProcess(SPC_PROGRAM_NAME, spc::SPC_PROGRAM_ENTRY, argc, argv);
 }

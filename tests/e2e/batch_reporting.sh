@@ -32,7 +32,7 @@ grep -qF "CHARACTERISTIC NO.  3  HARDNESS" "$E2E_DIR"/PRINTS/*.PRN ||
 
 # The capability report from the report menu: option 4, the set-up, PK-CAP and back.
 e2e_start 80 25 tmux-256color \
-  'P=$("$BIN/spc_report_block" .); "$BIN/IRX-REPA" --handoff "$P"; echo "EXITED-$?"'
+  '"$BIN/spc_report_block" . -- "$BIN/IRX-REPA"; echo "EXITED-$?"'
 e2e_wait_for "REPORT SELECTION"
 e2e_keys 4 Enter
 e2e_wait_for "SELECT OPTION FOR CELL DETERMINATION:"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/tmux_helpers.sh"
 e2e_init "$1"
 
 e2e_start 80 25 tmux-256color \
-  'P=$("$BIN/spc_report_block" .); "$BIN/IRX-REPA" --handoff "$P"; echo "EXITED-$?"'
+  '"$BIN/spc_report_block" . -- "$BIN/IRX-REPA"; echo "EXITED-$?"'
 e2e_wait_for "REPORT SELECTION"
 e2e_keys 2 Enter
 e2e_wait_for "INDIVIDUALS"
