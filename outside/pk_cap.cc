@@ -128,6 +128,42 @@ std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityD
   return l;
 }
 
+// The cells of the set-up the report program handed over; automatic cells when the set-up
+// text cannot be read.
+std::optional<Histogram> HistogramOf(const SharedBlock& b, const CapabilityData& data) {
+  const CellSetup setup = ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
+  return MakeHistogram(data.readings, b.histogram_cells, setup,
+                       static_cast<float>(std::pow(10.0, -Decimals(b))));
+}
+
+// The histogram as lines of the printout: each cell's boundaries, its count and a bar.
+std::vector<std::string> HistogramLines(const SharedBlock& b, const CapabilityData& data) {
+  constexpr int kBarWidth = 30;
+  std::vector<std::string> l;
+  std::optional<Histogram> h = HistogramOf(b, data);
+  if (!h) {
+    l.push_back("HISTOGRAM: NO CELLS (THE CELL WIDTH IS NOT ABOVE 0)");
+    return l;
+  }
+  const int r = Decimals(b) + 1;
+  const auto field = [&](double v) {
+    std::string t = Value(v, r);
+    return std::string(t.size() < 12 ? 12 - t.size() : 0, ' ') + t;
+  };
+  l.push_back("HISTOGRAM (A CELL INCLUDES ITS UPPER BOUNDARY)");
+  l.push_back("       ABOVE       UP TO   COUNT");
+  const int top = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
+  for (size_t j = 0; j < h->counts.size(); ++j) {
+    const int n = h->counts[j];
+    l.push_back(field(h->boundaries[j]) + field(h->boundaries[j + 1]) +
+                PrintUsing("  #####  ", {n}) +
+                std::string(static_cast<size_t>((kBarWidth * n + top - 1) / top), '*'));
+  }
+  l.push_back("AT OR BELOW THE FIRST CELL:" + NumberText(h->below) +
+              "   ABOVE THE LAST CELL:" + NumberText(h->above));
+  return l;
+}
+
 ScreenContext ContextOf(const SharedBlock& b) {
   return ScreenContext{b.display_type,  b.colour_set,
                        b.family_code,   AttributesFor(b.colour_set),
@@ -183,12 +219,10 @@ void Heading(Canvas& c, const SharedBlock& b, std::string_view title) {
              Trim(b.characteristic_name) + "  " + Trim(b.units));
 }
 
-void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data, bool legend) {
+void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) {
   Heading(c, b, "HISTOGRAM");
   const int r = Decimals(b);
-  const CellSetup setup = ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
-  std::optional<Histogram> h = MakeHistogram(data.readings, b.histogram_cells, setup,
-                                             static_cast<float>(std::pow(10.0, -r)));
+  std::optional<Histogram> h = HistogramOf(b, data);
   const int x1 = c.X(10), x2 = c.X(72), yt = c.Y(5), yb = c.Y(20);
   c.g.Line(x1, yt - c.ch, x1, yb);
   c.g.Line(x1, yb, x2 + c.cw, yb);
@@ -250,7 +284,7 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data, 
          "CELLS:" + NumberText(k) + "  WIDTH: " + Value(h->width, r + 1) +
              "  READINGS:" + NumberText(data.capability.readings) +
              "  BELOW:" + NumberText(h->below) + "  ABOVE:" + NumberText(h->above));
-  if (legend) c.Text(25, 2, "<P> PRINT   <F2> EXIT      A cell includes its upper boundary.");
+  c.Text(25, 2, "<P> PRINT   <F2> EXIT      A cell includes its upper boundary.");
 }
 
 void DrawNormalPlot(Canvas& c, const SharedBlock& b, const CapabilityData& data) {
@@ -408,6 +442,8 @@ std::string CapabilityPrintout(const SharedBlock& b, const CapabilityData& data)
                    b.range_end_date}));
   line("");
   for (const std::string& l : CapabilityLines(b, data)) line(l.empty() ? l : "     " + l);
+  line("");
+  for (const std::string& l : HistogramLines(b, data)) line("     " + l);
   out += "\f";
   return out;
 }
@@ -418,16 +454,14 @@ void RunCapabilityProgram(Pc& pc, SharedBlock& b) {
   const std::string type = Trim(b.report_type_code);
   try {
     if (type == "RNG") {
-      // Batch: the histogram and the capability report follow the chart in the same job.
-      Canvas c(pc, b);
-      DrawHistogram(c, b, data, false);
-      PrintGraphicsScreen(pc, trap);
+      // Batch: the capability report with its histogram as text follows the chart, with no
+      // screen of its own, so that a volume prints fast.
       Print(pc, trap, Place::kCapPrint, CapabilityPrintout(b, data));
       Guarded(trap, PlaceNumber(Place::kCapPrint), [&] { pc.printer().EndJob(); });
     } else if (type == "HIS" || type == "NORM") {
       Canvas c(pc, b);
       if (type == "HIS") {
-        DrawHistogram(c, b, data, true);
+        DrawHistogram(c, b, data);
       } else {
         DrawNormalPlot(c, b, data);
       }

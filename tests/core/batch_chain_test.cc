@@ -66,8 +66,8 @@ class BatchChain : public test::ManagerRun {
       r.date = "06-01-1994";
       r.time = "08:00";
       for (size_t c = 0; c < flags.size(); ++c)
-        r.slots.push_back(EncodeSlot(
-            SampleSlot{flags[c][k - 1], {10 + 0.1f * static_cast<float>((k * 7) % 5), 0, 0, 0, 0, 0}}));
+        r.slots.push_back(EncodeSlot(SampleSlot{
+            flags[c][k - 1], {10 + 0.1f * static_cast<float>((k * 7) % 5), 0, 0, 0, 0, 0}}));
       WriteSampleRecord(pc, s, static_cast<int>(k), r);
     }
     pc.files().CloseAll();
@@ -90,15 +90,15 @@ TEST_F(BatchChain, OneKeyScriptPrintsEveryCharacteristicAndReturnsToTheProductMe
   for (int i = 0; i < 3; ++i) want.insert(want.end(), round.begin(), round.end());
   EXPECT_EQ(names, want);
 
-  // One job per characteristic: the chart and the histogram as pictures, the capability
-  // report as text.
+  // One job per characteristic: the chart as a picture, then the capability report with its
+  // histogram as text.
   const auto jobs = m.printer().jobs();
   ASSERT_EQ(jobs.size(), 3u);
   const char* names_printed[] = {"PART 1", "PART 1", "PART 3"};
   const char* chars_printed[] = {"CHARACTERISTIC NO.  1  DIM 1", "CHARACTERISTIC NO.  2  DIM 2",
                                  "CHARACTERISTIC NO.  1  DIM 1"};
   for (size_t j = 0; j < jobs.size(); ++j) {
-    EXPECT_EQ(jobs[j].screens.size(), 2u) << j;
+    EXPECT_EQ(jobs[j].screens.size(), 1u) << j;
     EXPECT_NE(jobs[j].bytes.find("CAPABILITY REPORT"), std::string::npos) << j;
     EXPECT_NE(jobs[j].bytes.find(names_printed[j]), std::string::npos) << j;
     EXPECT_NE(jobs[j].bytes.find(chars_printed[j]), std::string::npos) << jobs[j].bytes;

@@ -104,12 +104,12 @@ TEST(PkCap, HandsBackByTheHandOffCode) {
   }
 }
 
-TEST(PkCap, BatchPrintsTheHistogramAndTheCapabilityReportAsOneJob) {
+TEST(PkCap, BatchPrintsTheCapabilityReportWithItsHistogramAsText) {
   test::TestPc t;
   RunToHandBack(t, MichelsonBlock("RNG", 200, "E"));
   auto jobs = PrinterOf(t).jobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].screens.size(), 1u);
+  EXPECT_TRUE(jobs[0].screens.empty());
   const std::string& text = jobs[0].bytes;
   for (const char* want :
        {"CAPABILITY REPORT", "SIGMA BASIS       : ESTIMATED (RB/d2)", "VALID SAMPLES     : 20",
