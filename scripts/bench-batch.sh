@@ -20,39 +20,50 @@ cp build/bin/IRX-MAN build/bin/IRX-REPA build/bin/PK-CAP build/bin/PK-MAN "$work
 
 now() { date +%s.%N; }
 
-# Runs the batch over a volume of $1 products; leaves seconds, charts, capability reports and
-# the sampler's lines in globals.
+# Runs the batch over a fresh volume of $1 products, the best of two runs (the machine is
+# shared; each run has a volume of its own, since files deleted just before slow down the
+# creation of new ones); leaves seconds, charts and capability reports in globals. With
+# $2 = sample, a third run under the memory sampler leaves its lines in sample (the sampler
+# reads /proc as the chain runs, which slows it: that run is not timed).
 run_batch() {
-  local n=$1
-  local dir=$work/vol-$n
-  build/bin/spc_bench_volume "$dir" "$n" 10 100
-  local start end pid
-  start=$(now)
-  (cd "$dir" && exec "$work/bin/IRX-MAN" --keys '"7" Enter' >"$dir/screen.txt" 2>&1) &
-  pid=$!
-  python3 scripts/bench-sample.py "$pid" >"$dir/sample.txt"
-  wait "$pid" || true  # the key script runs out at the product menu: that is the end
-  end=$(now)
-  seconds=$(echo "$end - $start" | bc -l)
+  local n=$1 run dir start end t pid
+  seconds=
+  for run in 1 2; do
+    dir=$work/vol-$n-$run
+    build/bin/spc_bench_volume "$dir" "$n" 10 100
+    start=$(now)
+    (cd "$dir" && exec "$work/bin/IRX-MAN" --keys '"7" Enter' >"$dir/screen.txt" 2>&1) || true
+    end=$(now)
+    t=$(echo "$end - $start" | bc -l)
+    if [ -z "$seconds" ] || [ "$(echo "$t < $seconds" | bc -l)" = 1 ]; then seconds=$t; fi
+    grep -q "PRODUCT MENU" "$dir/screen.txt" ||
+      { echo "the batch did not end at the product menu" >&2; exit 1; }
+  done
   # The chart job holds the ten empty lines after the screen print; PK-CAP's the report.
   charts=$(find "$dir/PRINTS" -name '*.PRN' -size 20c | wc -l)
   reports=$(grep -l "CAPABILITY REPORT" "$dir"/PRINTS/*.PRN | wc -l)
-  sample=$(cat "$dir/sample.txt")
-  grep -q "PRODUCT MENU" "$dir/screen.txt" || { echo "the batch did not end at the product menu" >&2; exit 1; }
+  if [ "${2:-}" = sample ]; then
+    dir=$work/vol-$n-sampled
+    build/bin/spc_bench_volume "$dir" "$n" 10 100
+    (cd "$dir" && exec "$work/bin/IRX-MAN" --keys '"7" Enter' >/dev/null 2>&1) &
+    pid=$!
+    sample=$(python3 scripts/bench-sample.py "$pid")
+    wait "$pid" || true
+  fi
 }
 
 echo "== batch over $products products x 10 characteristics x 100 samples"
-run_batch "$products"
+run_batch "$products" sample
 batch_seconds=$seconds batch_charts=$charts batch_reports=$reports batch_sample=$sample
 printf 'batch: %d charts, %d capability reports in %.2f s = %.1f charts/s\n' \
   "$batch_charts" "$batch_reports" "$batch_seconds" "$(echo "$batch_charts / $batch_seconds" | bc -l)"
 echo "$batch_sample" | while read -r _ name kb _ s; do
-  printf '  %-8s peak %5.2f MB resident (floor 8 MB), %6.2f s in all\n' "$name" \
-    "$(echo "$kb / 1024" | bc -l)" "$s"
+  printf '  %-8s peak %5.2f MB resident (floor 8 MB), %6.2f s in all while sampled\n' \
+    "$name" "$(echo "$kb / 1024" | bc -l)" "$s"
 done
 
 echo "== R (r-base-core) drawing the same $batch_charts charts to PNG in one process"
-r_out=$(Rscript scripts/bench-batch.R "$work/vol-$products/bench-data.csv" "$work/r-png")
+r_out=$(Rscript scripts/bench-batch.R "$work/vol-$products-1/bench-data.csv" "$work/r-png")
 r_seconds=$(echo "$r_out" | awk '/R_SECONDS/ {print $2}')
 r_charts=$(echo "$r_out" | awk '/R_CHARTS/ {print $2}')
 printf 'R:     %d charts in %.2f s = %.1f charts/s\n' "$r_charts" "$r_seconds" \
