@@ -208,3 +208,65 @@ TEST(PkCap, PrinterFaultPromptsForARetry) {
 
 }  // namespace
 }  // namespace spc
+
+namespace spc {
+namespace {
+
+// Blocks that no report program of ours sends but a damaged or foreign one might: the report
+// still comes out, with what can be said.
+TEST(PkCap, OddBlocksStillGiveAReport) {
+  struct Case {
+    const char* what;
+    std::string setup;
+    int valid;  // samples kept valid, from the first
+    std::vector<const char*> printed;
+  };
+  const Case cases[] = {
+      {"unreadable set-up text: automatic cells",
+       "GARBAGE",
+       20,
+       {"       623.8       676.3      1  *****", "READINGS USED     : 20"}},
+      {"a cell width of 0",
+       " 3/ 625/ 0/ 0/ 0/ 0/",
+       20,
+       {"HISTOGRAM: NO CELLS (THE CELL WIDTH IS NOT ABOVE 0)"}},
+      {"no valid sample",
+       " 1/ 0/ 0/ 0/ 0/ 0/",
+       0,
+       {"VALID SAMPLES     : 0", "Cp                :     N/A", "HISTOGRAM: NO CELLS"}},
+      {"one valid sample",
+       " 1/ 0/ 0/ 0/ 0/ 0/",
+       1,
+       {"VALID SAMPLES     : 1", "SIGMA             : 0.00", "Cpk               :     N/A"}},
+  };
+  for (const Case& c : cases) {
+    test::TestPc t;
+    SharedBlock b = MichelsonBlock("RNG", 200, "E");
+    b.cell_setup_text = c.setup;
+    int kept = 0;
+    for (int i = 1; i <= b.retrieved_count; ++i) {
+      std::string& flag = b.sample_flags[static_cast<size_t>(i)];
+      if (flag == "T" && ++kept > c.valid) flag = "F";
+    }
+    RunToHandBack(t, b);
+    const auto jobs = PrinterOf(t).jobs();
+    ASSERT_EQ(jobs.size(), 1u) << c.what;
+    for (const char* want : c.printed)
+      EXPECT_NE(jobs[0].bytes.find(want), std::string::npos) << c.what << ": " << want << "\n"
+                                                             << jobs[0].bytes;
+  }
+}
+
+TEST(PkCap, NormalPlotOfTooFewReadingsSaysSo) {
+  test::TestPc t;
+  SharedBlock b = MichelsonBlock("NORM", 2, "A");
+  b.retrieved_count = 7;  // five valid samples among the first seven rows
+  try {
+    RunCapabilityProgram(t.pc(), b);
+  } catch (const KeysExhausted&) {
+  }
+  EXPECT_EQ(t.pc().display().TextAt(10, 62, 16), "TOO FEW READINGS");
+}
+
+}  // namespace
+}  // namespace spc
