@@ -37,8 +37,8 @@ class NoPrograms : public ProgramHost {
 float Reading(unsigned& seed, int sample, int characteristic) {
   seed = seed * 1103515245u + 12345u;
   const double noise = static_cast<double>((seed >> 8) % 1000) / 1000.0 - 0.5;
-  return static_cast<float>(10 + 0.3 * std::sin(sample * 0.21 + characteristic) +
-                            0.002 * sample + 0.4 * noise);
+  return static_cast<float>(10 + 0.3 * std::sin(sample * 0.21 + characteristic) + 0.002 * sample +
+                            0.4 * noise);
 }
 
 int Make(const std::string& dir, int products, int characteristics, int samples) {
