@@ -30,6 +30,20 @@ charts=$(find "$E2E_DIR/PRINTS" -name '*.PRN' -size 20c | wc -l)
 grep -qF "CHARACTERISTIC NO.  3  HARDNESS" "$E2E_DIR"/PRINTS/*.PRN ||
   e2e_fail "the third characteristic of the first product has no report"
 
+# F1 while the data manager walks a volume of 400 characteristics: the package menu, at once.
+mkdir "$E2E_DIR/big"
+"$E2E_BIN/spc_bench_volume" "$E2E_DIR/big" 40 10 100
+e2e_start 80 25 tmux-256color 'cd big && "$BIN/IRX-MAN"; echo "EXITED-$?"'
+e2e_wait_for "PRODUCT MENU"
+e2e_keys 7 Enter
+sleep 0.3
+e2e_keys F1
+e2e_wait_for "SPC PACKAGE MENU"
+done_jobs=$(find "$E2E_DIR/big" -path "*/PRINTS/*.PRN" | wc -l)
+[ "$done_jobs" -lt 800 ] || e2e_fail "F1 did not stop the walk: $done_jobs jobs"
+e2e_keys 0
+e2e_wait_for "EXITED-0"
+
 # The capability report from the report menu: option 4, the set-up, PK-CAP and back.
 e2e_start 80 25 tmux-256color \
   '"$BIN/spc_report_block" . -- "$BIN/IRX-REPA"; echo "EXITED-$?"'
