@@ -46,6 +46,7 @@ bool RunMenuBatch(Pc& pc, ReportState& r) {
   d.Cls();
   ShowPleaseWait(pc);
   d.PrintAt(12, 20, " Loading Capability Reporting Module");
+  pc.printer().KeepJobForNextProgram();  // the capability report follows in the same job
   StartWithSharedBlock(pc, r, "PK-CAP", PlaceNumber(Place::kReportBatchStartCapability));
 }
 
@@ -55,6 +56,7 @@ void RunBatchChart(Pc& pc, ReportState& r) {
   ComputeDefaultCells(r);
   DrawControlChart(pc, r);
   PrintChart(pc, r);
+  pc.printer().KeepJobForNextProgram();
   StartWithSharedBlock(pc, r, "PK-CAP", PlaceNumber(Place::kReportBatchStartCapability));
 }
 

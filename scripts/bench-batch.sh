@@ -39,8 +39,10 @@ run_batch() {
     grep -q "PRODUCT MENU" "$dir/screen.txt" ||
       { echo "the batch did not end at the product menu" >&2; exit 1; }
   done
-  # The chart job holds the ten empty lines after the screen print; PK-CAP's the report.
-  charts=$(find "$dir/PRINTS" -name '*.PRN' -size 20c | wc -l)
+  # A job a characteristic: the chart's screen print (its picture file stays, no helper runs)
+  # and the capability report.
+  jobs=$(find "$dir/PRINTS" -name '*.PRN' | wc -l)
+  charts=$(find "$dir/PRINTS" -name 'PRINT-*-1.PBM' | wc -l)
   reports=$(grep -l "CAPABILITY REPORT" "$dir"/PRINTS/*.PRN | wc -l)
   if [ "${2:-}" = sample ]; then
     dir=$work/vol-$n-sampled
@@ -55,8 +57,9 @@ run_batch() {
 echo "== batch over $products products x 10 characteristics x 100 samples"
 run_batch "$products" sample
 batch_seconds=$seconds batch_charts=$charts batch_reports=$reports batch_sample=$sample
-printf 'batch: %d charts, %d capability reports in %.2f s = %.1f charts/s\n' \
-  "$batch_charts" "$batch_reports" "$batch_seconds" "$(echo "$batch_charts / $batch_seconds" | bc -l)"
+printf 'batch: %d print jobs with %d charts and %d capability reports in %.2f s = %.1f charts/s\n' \
+  "$jobs" "$batch_charts" "$batch_reports" "$batch_seconds" \
+  "$(echo "$batch_charts / $batch_seconds" | bc -l)"
 echo "$batch_sample" | while read -r _ name kb _ s; do
   printf '  %-8s peak %5.2f MB resident (floor 8 MB), %6.2f s in all while sampled\n' \
     "$name" "$(echo "$kb / 1024" | bc -l)" "$s"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Batch reporting in a real terminal: product menu option 7 over the demo volume walks every
 # characteristic through the report program and PK-CAP and comes back to the product menu,
-# leaving each chart and each capability report in PRINTS/; PK-CAP's capability screen from
+# leaving one job a characteristic in PRINTS/ (the chart, then its capability report); PK-CAP's capability screen from
 # the report menu and its printout.
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_init "$1"
@@ -10,8 +10,7 @@ e2e_start 80 25 tmux-256color \
   '"$BIN/spc_demo" . && "$BIN/IRX-MAN"; echo "EXITED-$?"'
 e2e_wait_for "PRODUCT MENU"
 e2e_keys 7 Enter
-# Each characteristic of the demo volume gives a chart job and a capability job; the walk is
-# over when the count of jobs stays and the product menu is back.
+# The walk is over when the count of jobs stays and the product menu is back.
 jobs() { find "$E2E_DIR" -path "*/PRINTS/*.PRN" | wc -l; }
 last=-1
 for i in $(seq 100); do
@@ -23,10 +22,12 @@ done
 e2e_wait_for "ENTER OPTION:"
 e2e_wait_for "7. BATCH REPORTING FOR CURRENT VOLUME"
 e2e_expect_not "PRESS <F1> TO EXIT BATCH REPORTING"
+# One job a characteristic: the chart's picture, its ten empty lines, the capability report.
 reports=$(grep -l "CAPABILITY REPORT" "$E2E_DIR"/PRINTS/*.PRN | wc -l)
-charts=$(find "$E2E_DIR/PRINTS" -name '*.PRN' -size 20c | wc -l)
+pictures=$(find "$E2E_DIR/PRINTS" -name 'PRINT-*-1.P[BN][MG]' | wc -l)
 [ "$reports" -ge 6 ] || e2e_fail "only $reports capability reports: $(ls "$E2E_DIR/PRINTS")"
-[ "$charts" = "$reports" ] || e2e_fail "$charts charts for $reports capability reports"
+[ "$(jobs)" = "$reports" ] || e2e_fail "$(jobs) jobs for $reports capability reports"
+[ "$pictures" = "$reports" ] || e2e_fail "$pictures chart pictures for $reports reports"
 grep -qF "CHARACTERISTIC NO.  3  HARDNESS" "$E2E_DIR"/PRINTS/*.PRN ||
   e2e_fail "the third characteristic of the first product has no report"
 
@@ -40,7 +41,7 @@ sleep 0.3
 e2e_keys F1
 e2e_wait_for "SPC PACKAGE MENU"
 done_jobs=$(find "$E2E_DIR/big" -path "*/PRINTS/*.PRN" | wc -l)
-[ "$done_jobs" -lt 800 ] || e2e_fail "F1 did not stop the walk: $done_jobs jobs"
+[ "$done_jobs" -lt 400 ] || e2e_fail "F1 did not stop the walk: $done_jobs jobs"
 e2e_keys 0
 e2e_wait_for "EXITED-0"
 
