@@ -27,11 +27,10 @@ std::optional<Key> HeadlessFrontEnd::PollKey() {
   return k;
 }
 
+// A look is no poll: the batch walk looks between its steps however long the volume is, and
+// a program that only looks never waits for a key.
 std::optional<Key> HeadlessFrontEnd::PeekKey() {
-  if (keys_.empty()) {
-    if (++idle_polls_ > kIdlePollLimit) Exhausted();
-    return std::nullopt;
-  }
+  if (keys_.empty()) return std::nullopt;
   return keys_.front();
 }
 
