@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/characteristic_record.h"
+#include "store/corrective_record.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
 #include "store/sample_file.h"
@@ -33,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t length = sample.size();
   spc::EncodeSampleRecord(sample, spc::DecodeSampleRecord(sample, characteristics));
   if (sample.size() != length) __builtin_trap();
+
+  std::string corrective = bytes;
+  corrective.resize(spc::kCorrectiveRecordLength, ' ');
+  for (int c = 1; c <= 10; ++c) {
+    spc::CorrectiveCodes codes = spc::DecodeCorrectiveCodes(corrective, c);
+    spc::EncodeCorrectiveCodes(corrective, c, codes);
+    spc::IsNoCode(codes.average);
+  }
+  if (corrective.size() != static_cast<size_t>(spc::kCorrectiveRecordLength)) __builtin_trap();
 
   std::string slot = bytes;
   slot.resize(spc::kSlotWidth, ' ');

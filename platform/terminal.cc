@@ -240,6 +240,14 @@ class TerminalFrontEnd : public FrontEnd {
   void DrawGraphics();
   void LeaveGraphics();
   void PlaceCursor();
+  // How cells of an attribute (and blinking or not) are drawn, worked out once.
+  struct Look {
+    bool known = false;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+  };
+  const Look& LookOf(const Cell& cell);
+  std::array<Look, 512> looks_{};
   // wrefresh(), with what curses sends gathered and written to the terminal at once: curses
   // writes a frame in pieces of a few dozen bytes, and each write to a terminal costs.
   void Refresh();
@@ -511,26 +519,34 @@ void TerminalFrontEnd::Refresh() {
   }
 }
 
-void TerminalFrontEnd::DrawCell(int index) {
-  const Cell& cell = frame_[index];
+const TerminalFrontEnd::Look& TerminalFrontEnd::LookOf(const Cell& cell) {
+  Look& look = looks_[cell.attr * 2 + (cell.blink ? 1 : 0)];
+  if (look.known) return look;
   const TerminalColours colours = ColoursForAttribute(cell.attr, colors_);
-  const Glyph& glyph = glyphs_[cell.ch];
-  attr_t attrs = glyph.attrs;
-  if (colours.bold) attrs |= A_BOLD;
-  if (colours.reverse) attrs |= A_REVERSE;
-  if (cell.blink) attrs |= A_BLINK;
-  short pair = 0;
+  look.attrs = A_NORMAL;
+  if (colours.bold) look.attrs |= A_BOLD;
+  if (colours.reverse) look.attrs |= A_REVERSE;
+  if (cell.blink) look.attrs |= A_BLINK;
+  look.pair = 0;
   if (colours.fg >= 0) {
     const ColourPairs::Choice choice = pairs_.PairFor(colours.fg, colours.bg);
     if (choice.is_new) {
       init_pair(static_cast<short>(choice.pair), static_cast<short>(colours.fg),
                 static_cast<short>(colours.bg));
     }
-    pair = static_cast<short>(choice.pair);
+    look.pair = static_cast<short>(choice.pair);
   }
+  look.known = true;
+  return look;
+}
+
+void TerminalFrontEnd::DrawCell(int index) {
+  const Cell& cell = frame_[index];
+  const Look& look = LookOf(cell);
+  const Glyph& glyph = glyphs_[cell.ch];
   const wchar_t text[2] = {glyph.ch, L'\0'};
   cchar_t drawn;
-  setcchar(&drawn, text, attrs, pair, nullptr);
+  setcchar(&drawn, text, glyph.attrs | look.attrs, look.pair, nullptr);
   mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &drawn);
 }
 

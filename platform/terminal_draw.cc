@@ -129,7 +129,7 @@ std::vector<std::string> TooSmallMessage(int cols, int rows) {
 namespace spc {
 namespace {
 
-constexpr size_t kFrameBytes = kScreenRows * kScreenCols * 2 + 3;
+constexpr size_t kFrameBytes = kScreenRows * kScreenCols * 3 + 3;
 
 // Plain text for a line-drawing look-alike.
 char PlainLookAlike(uint8_t byte) {
@@ -167,6 +167,7 @@ std::string EncodeTerminalState(const TerminalState& state) {
   for (const Cell& c : state.cells) {
     out += static_cast<char>(c.ch);
     out += static_cast<char>(c.attr);
+    out += static_cast<char>(c.blink ? 1 : 0);
   }
   out += static_cast<char>(state.cursor_row);
   out += static_cast<char>(state.cursor_col);
@@ -184,10 +185,12 @@ std::optional<TerminalState> DecodeTerminalState(std::string_view bytes) {
   if (has_frame != 1 || frame.size() != kFrameBytes) return std::nullopt;
   state.has_frame = true;
   for (size_t i = 0; i < state.cells.size(); ++i) {
-    state.cells[i] =
-        Cell{static_cast<uint8_t>(frame[2 * i]), static_cast<uint8_t>(frame[2 * i + 1])};
+    const uint8_t blink = static_cast<uint8_t>(frame[3 * i + 2]);
+    if (blink > 1) return std::nullopt;
+    state.cells[i] = Cell{static_cast<uint8_t>(frame[3 * i]),
+                          static_cast<uint8_t>(frame[3 * i + 1]), blink == 1};
   }
-  const size_t at = state.cells.size() * 2;
+  const size_t at = state.cells.size() * 3;
   state.cursor_row = static_cast<uint8_t>(frame[at]);
   state.cursor_col = static_cast<uint8_t>(frame[at + 1]);
   state.cursor_mode = static_cast<uint8_t>(frame[at + 2]);

@@ -26,11 +26,7 @@ inline constexpr std::string_view kNewCorrectivePrefix = "IxxX-";
 inline constexpr std::string_view kSampleBackup = "TMP-DATA.1";
 inline constexpr std::string_view kCorrectiveBackup = "TMP-DATA.2";
 
-// Corrective action record: entry mark, ten groups of four code characters, four more bytes;
-// the purge copies records whole. A record of blanks carries no codes.
-inline constexpr size_t kCorrectiveMarkOffset = 0;
-inline constexpr size_t kCorrectiveCodesOffset = 1;
-inline constexpr size_t kCorrectiveCodesWidth = 40;
+// Corrective action records are copied whole (their layout: store/corrective_record.h).
 
 // root + fam + "DATA\" + V + "\Ixx-" + p + "." + s, and "IxxX-" likewise.
 std::string NewSampleFileName(const SharedBlock& b, int product, int study);

@@ -54,4 +54,23 @@ e2e_keys F10
 e2e_wait_for "SPC PACKAGE MENU"
 e2e_keys 0
 e2e_wait_for "EXITED-0"
+
+# The monochrome display: the same labels at the same cells, and the program stays in its
+# graphics mode for the menu.
+e2e_start 80 25 tmux-256color \
+  '"$BIN/spc_report_block" . H -- "$BIN/IRX-REPA"; echo "EXITED-$?"'
+e2e_wait_for "REPORT SELECTION"
+e2e_keys 2 Enter
+e2e_wait_for "INDIVIDUALS"
+screen=$(e2e_screen)
+[ "$(cols 6 42 51)" = "UCL =11.15" ] || e2e_fail "H: UCL label: $(cols 6 1 80)"
+[ "$(cols 25 16 16)" = "5" ] || e2e_fail "H: range sample label: $(cols 25 1 80)"
+e2e_keys p
+e2e_wait_for "<E>   Enhanced Printout"
+e2e_keys F2 F2
+e2e_wait_for "ENTER SELECTION:"
+e2e_keys F10
+e2e_wait_for "SPC PACKAGE MENU"
+e2e_keys 0
+e2e_wait_for "EXITED-0"
 echo "control chart: ok"

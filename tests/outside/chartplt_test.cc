@@ -13,6 +13,12 @@
 #include "tests/platform/printer_support.h"
 #include "tests/report/control_chart_fixture.h"
 
+// fontconfig, which cairo loads for the page's font, keeps its configuration until the
+// process ends: not a leak of ours, so the leak checker of the sanitizer builds passes it by.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace spc::test {
 namespace {
 

@@ -125,7 +125,7 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
   state.shell_modes.c_lflag = ICANON | ECHO;
   state.has_frame = true;
   state.cells[0] = Cell{0xC9, 0x1F};
-  state.cells[1999] = Cell{'X', 0x70};
+  state.cells[1999] = Cell{'X', 0x70, true};
   state.cursor_row = 25;
   state.cursor_col = 80;
   state.cursor_mode = 2;
@@ -155,6 +155,7 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
       {"row 26", std::string(bytes).replace(cursor_at, 1, 1, '\x1A')},
       {"column 81", std::string(bytes).replace(cursor_at + 1, 1, 1, '\x51')},
       {"cursor mode 3", std::string(bytes).replace(cursor_at + 2, 1, 1, '\x03')},
+      {"blink 2", std::string(bytes).replace(cursor_at - 1, 1, 1, '\x02')},
   };
   for (const Case& c : bad) EXPECT_FALSE(DecodeTerminalState(c.bytes)) << c.what;
 }
