@@ -28,5 +28,6 @@ while True:
         kb = int(hwm.split()[0])
         peak[name] = max(peak.get(name, 0), kb)
     time.sleep(0.0002)
-for name in sorted(peak):
+# A name caught halfway through a program start has no memory of its own yet: left out.
+for name in sorted(n for n in peak if peak[n] > 0):
     print(f"PEAK_KB {name} {peak[name]} SECONDS {spent.get(name, 0.0):.2f}")
