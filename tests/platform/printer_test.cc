@@ -163,6 +163,41 @@ TEST_F(HostPrinterTest, ScreenPrintIsAPictureSheetWithAPng) {
   EXPECT_EQ(PdfText(base + ".PDF"), "\fAFTER\n\f\n") << "a picture sheet, then the text sheet";
 }
 
+TEST_F(HostPrinterTest, AJobKeptForTheNextProgramGoesOnThere) {
+  Bitmap screen(640, 200);
+  for (int x = 0; x < 640; ++x) screen.set(x, 50, 1);
+  {
+    // The report program's batch chart: the screen print and ten empty lines, then a start.
+    HostPrinter chart(settings, PrintRenderer(), /*wait=*/true);
+    chart.PrintScreen(screen);
+    chart.Write("\r\n\r\n");
+    chart.KeepJobForNextProgram();
+    chart.EndJob();
+    EXPECT_EQ(chart.last_job(), "") << "no job ended";
+  }
+  HostPrinter report(settings, PrintRenderer(), /*wait=*/true);
+  report.Write("REPORT\r\n\x0c");
+  report.EndJob();
+  const std::string base = dir + "/PRINTS/PRINT-0001";
+  EXPECT_EQ(report.last_job(), base + ".PRN");
+  EXPECT_EQ(ReadHostFile(base + ".PRN"), "\r\n\r\nREPORT\r\n\x0c");
+  EXPECT_TRUE(std::filesystem::exists(base + "-1.PNG")) << "the chart's picture is in the job";
+  EXPECT_EQ(PdfText(base + ".PDF"), "\fREPORT\n\f\n") << "the picture sheet, then the text";
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PRINTS/PRINT-0002.PRN"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PRINTS/HELD-JOB"));
+
+  // A held job whose file is gone is forgotten.
+  HostPrinter held(settings, PrintRenderer(), /*wait=*/true);
+  held.Write("X");
+  held.KeepJobForNextProgram();
+  held.EndJob();
+  std::filesystem::remove(dir + "/PRINTS/PRINT-0002.PRN");
+  HostPrinter next(settings, PrintRenderer(), /*wait=*/true);
+  next.Write("Y");
+  next.EndJob();
+  EXPECT_EQ(ReadHostFile(next.last_job()), "Y");
+}
+
 TEST_F(HostPrinterTest, StateSettingReportsAFaultUntilPutRight) {
   HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
   Settings("FOLDER=" + dir + "/PRINTS\nSTATE=OFFLINE\n");
