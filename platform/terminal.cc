@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -24,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -195,6 +197,12 @@ void RunInteractiveShell() {
   sigaction(SIGQUIT, &old_quit, nullptr);
 }
 
+// A string capability the terminal description has.
+bool Usable(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
+         *capability != '\0';
+}
+
 class TerminalFrontEnd : public FrontEnd {
  public:
   explicit TerminalFrontEnd(const std::optional<TerminalState>& inherited);
@@ -234,7 +242,12 @@ class TerminalFrontEnd : public FrontEnd {
   void Resized();
   void ShowTooSmall();
   void Draw();
-  void DrawCell(int index);
+  // Hands curses the cells of `row` from column `first` to `last` (0-based) in one call.
+  void DrawRow(int row, int first, int last);
+  // Whether a clear can give a cell of this look (curses then clears instead of writing it).
+  bool Clearable(const Cell& blank);
+  // What clears the terminal to `blank` before the next refresh; empty when it cannot.
+  std::string ClearTo(const Cell& blank);
   // A graphics screen: a picture, or text cells where the terminal shows no pictures.
   void PresentGraphics(const Graphics& graphics);
   void DrawGraphics();
@@ -245,20 +258,30 @@ class TerminalFrontEnd : public FrontEnd {
     bool known = false;
     attr_t attrs = A_NORMAL;
     short pair = 0;
+    int cells = -1;  // index into look_cells_ once a cell of this look is drawn
   };
-  const Look& LookOf(const Cell& cell);
+  // The curses cell of each character in a look, made when first drawn.
+  struct LookCells {
+    std::array<cchar_t, 256> cells;
+    std::bitset<256> made;
+  };
+  std::vector<LookCells> look_cells_;
+  Look& LookOf(const Cell& cell);
+  const cchar_t& CursesCell(const Cell& cell);
   std::array<Look, 512> looks_{};
+  // Whether a clear fills the screen with the background colour set at the time (bce).
+  bool clears_in_colour_ = false;
   // wrefresh(), with what curses sends gathered and written to the terminal at once: curses
   // writes a frame in pieces of a few dozen bytes, and each write to a terminal costs.
-  void Refresh();
+  void Refresh(const std::string& before = {});
   int gather_read_ = -1;
   int gather_write_ = -1;
   int terminal_fd_ = -1;
 
   SCREEN* screen_ = nullptr;
-  bool active_ = false;  // curses holds the terminal (until Release)
+  bool active_ = false;        // curses holds the terminal (until Release)
   std::optional<Key> peeked_;  // a key PeekKey read and left for the next read
-  int colors_ = 0;       // 0 when the terminal shows no colours
+  int colors_ = 0;             // 0 when the terminal shows no colours
   ColourPairs pairs_{0};
   std::array<Glyph, 256> glyphs_{};
 
@@ -347,13 +370,19 @@ void TerminalFrontEnd::AdoptScreen(const TerminalState& inherited) {
   too_small_ = LINES < kScreenRows || COLS < kScreenCols;
   if (too_small_ || !inherited.has_frame) return;
   frame_ = inherited.cells;
-  for (int i = 0; i < static_cast<int>(frame_.size()); ++i) DrawCell(i);
+  for (int row = 0; row < kScreenRows; ++row) DrawRow(row, 0, kScreenCols - 1);
   cursor_row_ = inherited.cursor_row;
   cursor_col_ = inherited.cursor_col;
   curs_set(inherited.cursor_mode);
   cursor_mode_ = inherited.cursor_mode;
   wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
-  wrefresh(stdscr);
+  // curses is told that the terminal shows the picture already: it goes into curses' copy of
+  // the terminal as well, and the refresh (into nothing) finds no difference to send. No
+  // clear either: the picture is there.
+  wnoutrefresh(stdscr);
+  copywin(newscr, curscr, 0, 0, 0, 0, kScreenRows - 1, kScreenCols - 1, FALSE);
+  for (WINDOW* w : {stdscr, newscr, curscr}) clearok(w, FALSE);
+  doupdate();
   shown_ = frame_;
   shown_valid_ = true;
 }
@@ -399,6 +428,7 @@ void TerminalFrontEnd::Release() {
 }
 
 void TerminalFrontEnd::SetUpColours() {
+  clears_in_colour_ = tigetflag("bce") > 0;
   if (has_colors() && start_color() == OK && COLORS >= 8) {
     colors_ = COLORS;
     pairs_ = ColourPairs(COLOR_PAIRS);
@@ -425,7 +455,11 @@ void TerminalFrontEnd::SetUpGlyphs() {
 
 void TerminalFrontEnd::SetUpKeys() {
   for (const KeySequence& s : ExtraKeySequences()) {
-    define_key(std::string(s.sequence).c_str(), OwnKeyCode(s.pc_code));
+    const std::string sequence(s.sequence);
+    // A sequence the terminal description binds to the same PC key already needs nothing.
+    const int bound = key_defined(sequence.c_str());
+    if (bound > 0 && PcKeyForCursesCode(bound) == key::Extended(s.pc_code)) continue;
+    define_key(sequence.c_str(), OwnKeyCode(s.pc_code));
   }
   for (const KeyCapability& c : ExtraKeyCapabilities()) {
     const char* sequence = tigetstr(c.name);
@@ -464,16 +498,75 @@ void TerminalFrontEnd::Draw() {
     return;
   }
   if (too_small_ || !have_frame_) return;
-  for (int i = 0; i < static_cast<int>(frame_.size()); ++i) {
-    if (!shown_valid_ || frame_[i] != shown_[i]) DrawCell(i);
+  const std::optional<Cell> clear_with = BlankToClearWith(
+      shown_, shown_valid_, frame_, [this](const Cell& c) { return Clearable(c); });
+  for (int row = 0; row < kScreenRows; ++row) {
+    int first = -1;
+    int last = -1;
+    for (int col = 0; col < kScreenCols; ++col) {
+      const int i = row * kScreenCols + col;
+      if (!shown_valid_ || frame_[i] != shown_[i]) {
+        if (first < 0) first = col;
+        last = col;
+      }
+    }
+    if (first >= 0) DrawRow(row, first, last);
   }
   shown_ = frame_;
   shown_valid_ = true;
+  std::string clear;
+  if (clear_with) clear = ClearTo(*clear_with);
   PlaceCursor();
-  Refresh();
+  Refresh(clear);
 }
 
-void TerminalFrontEnd::Refresh() {
+std::string TerminalFrontEnd::ClearTo(const Cell& blank) {
+  // The terminal clears in the blank's background, the cursor goes back where curses left it,
+  // and curses' copy of the screen becomes all blanks, so that the refresh draws only the
+  // other cells.
+  const char* setaf = tigetstr("setaf");
+  const char* setab = tigetstr("setab");
+  const char* clear = tigetstr("clear");
+  const char* cup = tigetstr("cup");
+  const int row = getcury(curscr);
+  const int col = getcurx(curscr);
+  short fg0 = 0;
+  short bg0 = 0;
+  if (!Usable(setaf) || !Usable(setab) || !Usable(clear) || !Usable(cup) || row < 0 || col < 0 ||
+      pair_content(0, &fg0, &bg0) == ERR || fg0 < 0 || bg0 < 0) {
+    return {};
+  }
+  // Both colours, so that the cleared cells are the very cells curses would have written.
+  const TerminalColours colours = ColoursForAttribute(blank.attr, colors_);
+  std::string out = tiparm(setaf, colours.fg);
+  out += tiparm(setab, colours.bg);
+  out += clear;
+  // Back to the colours curses believes the terminal has.
+  out += tiparm(setaf, fg0);
+  out += tiparm(setab, bg0);
+  out += tiparm(cup, row, col);
+  std::array<cchar_t, kScreenCols> line;
+  line.fill(CursesCell(blank));
+  for (int r = 0; r < kScreenRows; ++r) mvwadd_wchnstr(curscr, r, 0, line.data(), kScreenCols);
+  return out;
+}
+
+bool TerminalFrontEnd::Clearable(const Cell& blank) {
+  // Without background colour erase a clear leaves the terminal's own colours, not the PC's.
+  // A reverse-video blank is not cleared.
+  const Look& look = LookOf(blank);
+  return clears_in_colour_ && colors_ > 0 && (look.attrs & ~(A_BOLD | A_BLINK)) == 0;
+}
+
+void TerminalFrontEnd::DrawRow(int row, int first, int last) {
+  std::array<cchar_t, kScreenCols> line;
+  for (int col = first; col <= last; ++col) {
+    line[col - first] = CursesCell(frame_[row * kScreenCols + col]);
+  }
+  mvwadd_wchnstr(stdscr, row, first, line.data(), last - first + 1);
+}
+
+void TerminalFrontEnd::Refresh(const std::string& before) {
   if (gather_write_ < 0) {
     int fds[2];
     // Room for the largest frame, so that curses never waits on the pipe.
@@ -494,6 +587,10 @@ void TerminalFrontEnd::Refresh() {
     }
   }
   if (gather_write_ < 0) {
+    if (!before.empty()) {
+      std::fwrite(before.data(), 1, before.size(), stdout);
+      std::fflush(stdout);
+    }
     wrefresh(stdscr);
     return;
   }
@@ -502,7 +599,7 @@ void TerminalFrontEnd::Refresh() {
   wrefresh(stdscr);
   dup2(terminal_fd_, STDOUT_FILENO);
   g_owner.terminal_out = -1;
-  std::string out;
+  std::string out = before;
   char buf[16384];
   for (;;) {
     const ssize_t n = read(gather_read_, buf, sizeof buf);
@@ -519,7 +616,7 @@ void TerminalFrontEnd::Refresh() {
   }
 }
 
-const TerminalFrontEnd::Look& TerminalFrontEnd::LookOf(const Cell& cell) {
+TerminalFrontEnd::Look& TerminalFrontEnd::LookOf(const Cell& cell) {
   Look& look = looks_[cell.attr * 2 + (cell.blink ? 1 : 0)];
   if (look.known) return look;
   const TerminalColours colours = ColoursForAttribute(cell.attr, colors_);
@@ -540,14 +637,21 @@ const TerminalFrontEnd::Look& TerminalFrontEnd::LookOf(const Cell& cell) {
   return look;
 }
 
-void TerminalFrontEnd::DrawCell(int index) {
-  const Cell& cell = frame_[index];
-  const Look& look = LookOf(cell);
-  const Glyph& glyph = glyphs_[cell.ch];
-  const wchar_t text[2] = {glyph.ch, L'\0'};
-  cchar_t drawn;
-  setcchar(&drawn, text, glyph.attrs | look.attrs, look.pair, nullptr);
-  mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &drawn);
+const cchar_t& TerminalFrontEnd::CursesCell(const Cell& cell) {
+  Look& look = LookOf(cell);
+  if (look.cells < 0) {
+    look.cells = static_cast<int>(look_cells_.size());
+    look_cells_.emplace_back();
+  }
+  LookCells& made = look_cells_[static_cast<size_t>(look.cells)];
+  cchar_t& drawn = made.cells[cell.ch];
+  if (!made.made[cell.ch]) {
+    const Glyph& glyph = glyphs_[cell.ch];
+    const wchar_t text[2] = {glyph.ch, L'\0'};
+    setcchar(&drawn, text, glyph.attrs | look.attrs, look.pair, nullptr);
+    made.made[cell.ch] = true;
+  }
+  return drawn;
 }
 
 void TerminalFrontEnd::PresentGraphics(const Graphics& graphics) {

@@ -89,6 +89,33 @@ AsciiGlyph AsciiLookAlike(uint8_t byte) {
   return {'?', false};
 }
 
+std::optional<Cell> BlankToClearWith(const ScreenCells& shown, bool shown_valid,
+                                     const ScreenCells& frame,
+                                     const std::function<bool(const Cell&)>& clearable) {
+  // A clear costs a few bytes of its own: it must spare more cells than that.
+  constexpr int kClearCost = 8;
+  int changed = 0;
+  // Blanks counted by look (attribute and blink); byte 0 shows as a blank too.
+  std::array<int, 512> blanks{};
+  for (size_t i = 0; i < frame.size(); ++i) {
+    const Cell& c = frame[i];
+    if (!shown_valid || c != shown[i]) ++changed;
+    if (c.ch == ' ' || c.ch == 0) ++blanks[c.attr * 2 + (c.blink ? 1 : 0)];
+  }
+  std::optional<Cell> best;
+  int best_count = 0;
+  for (int look = 0; look < static_cast<int>(blanks.size()); ++look) {
+    if (blanks[look] <= best_count) continue;
+    const Cell blank{' ', static_cast<uint8_t>(look / 2), (look & 1) != 0};
+    if (!clearable(blank)) continue;
+    best = blank;
+    best_count = blanks[look];
+  }
+  const int drawn_after_clear = static_cast<int>(frame.size()) - best_count;
+  if (!best || drawn_after_clear + kClearCost >= changed) return std::nullopt;
+  return best;
+}
+
 std::vector<std::string> TooSmallMessage(int cols, int rows) {
   // '\x1F' stands for a blank that does not break a line.
   const std::string sentences[] = {
@@ -161,6 +188,7 @@ char PlainLookAlike(uint8_t byte) {
 
 std::string EncodeTerminalState(const TerminalState& state) {
   std::string out(sizeof(termios), '\0');
+  out.reserve(sizeof(termios) + 1 + kFrameBytes);
   std::memcpy(out.data(), &state.shell_modes, sizeof(termios));
   out += static_cast<char>(state.has_frame ? 1 : 0);
   if (!state.has_frame) return out;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,16 @@ AsciiGlyph AsciiLookAlike(uint8_t byte);
 // The message shown instead of the screen while the terminal has fewer than 80 columns or
 // 25 rows: lines no wider than `cols` (words are not split unless a word alone is wider).
 std::vector<std::string> TooSmallMessage(int cols, int rows);
+
+using ScreenCells = std::array<Cell, kScreenRows * kScreenCols>;
+
+// The blank to clear the screen with before a frame is drawn, when that draws fewer cells than
+// drawing the cells that differ from what the terminal shows (`shown`, unknown unless
+// `shown_valid`): the most common blank of the frame among those `clearable` says a clear can
+// give. None when drawing the differences is as cheap.
+std::optional<Cell> BlankToClearWith(const ScreenCells& shown, bool shown_valid,
+                                     const ScreenCells& frame,
+                                     const std::function<bool(const Cell&)>& clearable);
 
 // What a program hands the next one so that it takes the terminal over as it is: the shell's
 // terminal modes (restored when the package returns to the shell) and, when the terminal shows

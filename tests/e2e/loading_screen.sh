@@ -33,6 +33,7 @@ e2e_wait_for "PRODUCT SELECTION"
 e2e_keys 1 Enter
 e2e_wait_for "PRODUCT: BRACKET ASSY"
 before=$(listing)
+menu=$(e2e_screen)
 e2e_keys 9 Enter
 e2e_wait_for "Please Wait, Loading Program"
 [ -e "$progs/zone-starting" ] || sleep 0.5
@@ -52,6 +53,8 @@ e2e_wait_for "ZONEMULT - zone analysis"
 e2e_wait_for "hand-off code    400"
 e2e_keys x
 e2e_wait_for "PRODUCT: BRACKET ASSY"
+# Drawn over the zone program's screen, the menu is the very menu drawn before it.
+[ "$(e2e_screen)" = "$menu" ] || e2e_fail "the product menu differs after the zone program: $(diff <(echo "$menu") <(e2e_screen))"
 [ "$(listing)" = "$before" ] || e2e_fail "the hand-off left files: $(diff <(echo "$before") <(listing))"
 e2e_keys F10
 e2e_wait_for "ARE YOU SURE? Y/N"

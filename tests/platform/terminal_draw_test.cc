@@ -160,6 +160,52 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
   for (const Case& c : bad) EXPECT_FALSE(DecodeTerminalState(c.bytes)) << c.what;
 }
 
+// A screen in one attribute with `text` written from the top left.
+ScreenCells ScreenOf(uint8_t attr, std::string_view text = {}) {
+  ScreenCells cells;
+  cells.fill(Cell{' ', attr});
+  for (size_t i = 0; i < text.size(); ++i) cells[i].ch = static_cast<uint8_t>(text[i]);
+  return cells;
+}
+
+TEST(ClearBeforeFrame, ClearsOnlyWhereThatDrawsFewerCells) {
+  const ScreenCells blue = ScreenOf(0x1F, "PRODUCT MENU");
+  const ScreenCells grey = ScreenOf(0x07, "ZONE");
+  ScreenCells blue_edited = blue;
+  blue_edited[100].ch = 'X';
+  // Half the screen blue and half grey: a clear spares the grey half only.
+  ScreenCells halves = grey;
+  for (size_t i = 0; i < halves.size() / 2; ++i) halves[i] = Cell{' ', 0x1F};
+  ScreenCells zero_bytes = ScreenOf(0x1F);
+  for (Cell& c : zero_bytes) c.ch = 0;
+  ScreenCells blinking = ScreenOf(0x1F);
+  for (size_t i = 0; i < 1200; ++i) blinking[i].blink = true;
+  const auto any = [](const Cell&) { return true; };
+  const auto not_blue = [](const Cell& c) { return c.attr != 0x1F; };
+  struct Case {
+    const char* what;
+    const ScreenCells& shown;
+    bool shown_valid;
+    const ScreenCells& frame;
+    std::function<bool(const Cell&)> clearable;
+    std::optional<Cell> clear_with;
+  } cases[] = {
+      {"a new screen over another", grey, true, blue, any, Cell{' ', 0x1F}},
+      {"a screen over an unknown picture", grey, false, blue, any, Cell{' ', 0x1F}},
+      {"one cell changed", blue, true, blue_edited, any, std::nullopt},
+      {"the same screen", blue, true, blue, any, std::nullopt},
+      {"the commonest blank cannot be cleared", grey, true, blue, not_blue, std::nullopt},
+      {"the commonest clearable blank", blue, true, halves, not_blue, Cell{' ', 0x07}},
+      {"byte 0 is a blank", grey, true, zero_bytes, any, Cell{' ', 0x1F}},
+      {"blinking blanks are a look of their own", grey, true, blinking, any, Cell{' ', 0x1F, true}},
+      {"nothing can be cleared", grey, true, blue, [](const Cell&) { return false; }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlankToClearWith(c.shown, c.shown_valid, c.frame, c.clearable), c.clear_with)
+        << c.what;
+  }
+}
+
 TEST(ScreenLines, KeepTheRowsDownToTheLastShownAndDropTrailingBlanks) {
   std::array<Cell, kScreenRows * kScreenCols> cells{};
   EXPECT_TRUE(ScreenLines(cells, true).empty());  // a cleared screen leaves nothing
