@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -18,6 +17,18 @@
 
 namespace spc {
 namespace {
+
+// A message on stderr: "NAME: TEXT". Plain stdio: the program needs no C++ streams, whose
+// set-up would cost every program start.
+void Complain(const std::string& name, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", name.c_str(), text.c_str());
+}
+
+// Text on stdout, at once.
+void Show(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
 std::string SelfDir() {
   char buf[4096];
@@ -84,7 +95,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
       got = ReadHandoffCarrier(*fd, error);
     }
     if (!got) {
-      std::cerr << name << ": " << error << "\n";
+      Complain(name, error);
       return 2;
     }
     handed = std::move(*got);
@@ -101,7 +112,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
       if (handed.keys) h->Feed(*handed.keys);
       if (cl.keys) h->Feed(*cl.keys);
     } catch (const std::exception& e) {
-      std::cerr << name << ": " << e.what() << "\n";
+      Complain(name, e.what());
       return 2;
     }
     script = h.get();
@@ -110,7 +121,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     try {
       front_end = MakeTerminalFrontEnd(handed.terminal);
     } catch (const std::exception& e) {
-      std::cerr << name << ": " << e.what() << "\n";
+      Complain(name, e.what());
       return 1;
     }
   }
@@ -125,9 +136,9 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     // What the program drew last is what it leaves on the screen.
     front_end->Present(pc.display());
     front_end->Release();
-    if (cl.dump) std::cout << pc.display().Dump() << std::flush;
+    if (cl.dump) Show(pc.display().Dump());
     if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
-      std::cerr << name << ": " << error << "\n";
+      Complain(name, error);
     }
     return status;
   };
@@ -150,7 +161,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
         carrier = WriteHandoffCarrier(next_handoff);
       } catch (const std::exception& e) {
         finish(1);
-        std::cerr << name << ": " << e.what() << "\n";
+        Complain(name, e.what());
         return 1;
       }
     }
@@ -171,23 +182,23 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     const int err = errno;
     if (carrier >= 0) ::close(carrier);
     front_end->Release();
-    std::cerr << name << ": cannot start " << s.name << ": " << std::strerror(err) << "\n";
+    Complain(name, "cannot start " + s.name + ": " + std::strerror(err));
     return 1;
   } catch (const KeysExhausted& e) {
     front_end->Release();
-    std::cout << e.screen() << std::flush;
+    Show(e.screen());
     if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
-      std::cerr << name << ": " << error << "\n";
+      Complain(name, error);
     }
-    std::cerr << name << ": " << e.what() << "\n";
+    Complain(name, e.what());
     return 3;
   } catch (const AbandonOperation&) {
     finish(1);
-    std::cerr << name << ": an operation was abandoned outside any menu\n";
+    Complain(name, "an operation was abandoned outside any menu");
     return 1;
   } catch (const std::exception& e) {
     finish(1);
-    std::cerr << name << ": " << e.what() << "\n";
+    Complain(name, e.what());
     return 1;
   }
 }
