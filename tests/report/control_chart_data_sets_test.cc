@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
+#include "report/after_chart.h"
 #include "report/control_chart.h"
 #include "stats/report_data.h"
 #include "tests/report/control_chart_fixture.h"
@@ -341,6 +343,85 @@ TEST_F(PublishedChart, FirstSignalWithDeletedAndSkippedSamplesAmongThem) {
       message.resize(27, ' ');
       EXPECT_EQ(Text(13, 50, 27), message);
     }
+  }
+}
+
+// Specified limits 12, 8 and 3.27: centre lines 10 and 1, every label marked at column 45,
+// and only the last eight valid samples tested.
+TEST_F(PublishedChart, SpecifiedLimitsOnBothDisplays) {
+  r.shared.lcl_x = 8;
+  r.shared.ucl_x = 12;
+  r.shared.ucl_r = 3.27f;
+  struct Case {
+    const char* name;
+    std::string flags;
+    std::vector<float> readings;
+    const char* message;
+  };
+  const Case cases[] = {
+      // 13 (above UCL) and its range 3.5 (above 3.27) are older than the latest valid
+      // sample, 10.3 with its range 0.4.
+      {"old signals",
+       "TTFTTSTTTTTT",
+       {13, 9.5f, 14, 9.2f, 9.6f, 0, 9.4f, 9.7f, 9.1f, 10.5f, 9.9f, 10.3f},
+       ""},
+      // Ten valid samples: the windows start at the third, 9.2 .. 9.9 below 10.
+      {"run in the last eight",
+       "TTFTTTTSTTTT",
+       {13, 9.5f, 14, 9.2f, 9.6f, 9.4f, 9.7f, 0, 9.1f, 9.5f, 9.9f, 9.3f},
+       "RUN BELOW CENTRE LINE"},
+  };
+  for (const Case& c : cases) {
+    for (const char* display : {"C", "H"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + display);
+      r.shared.display_type = display;
+      SetDigits(2, 2);
+      Hand(c.flags, c.readings);
+      DrawControlChart(pc(), r);
+      EXPECT_EQ(r.shared.mean, 10.0f);
+      EXPECT_EQ(r.shared.average_moving_range, 3.27f / 3.27f);
+      // The deleted 14 tops the value axis, its range 4.5 the range axis: 4.5 / 4 steps
+      // give 1.125 and 3.375, halves to even.
+      EXPECT_EQ(Text(4, 1, 8), "14.00   ");
+      EXPECT_EQ(Text(12, 1, 8), " 6.00   ");
+      EXPECT_EQ(Text(6, 42, 11), "UCL'=12.00 ");
+      EXPECT_EQ(Text(8, 42, 12), "XB '=10.000 ");
+      EXPECT_EQ(Text(10, 42, 11), "LCL'= 8.00 ");
+      EXPECT_EQ(Text(16, 1, 8), " 4.50   ");
+      EXPECT_EQ(Text(22, 1, 8), " 1.12   ");
+      EXPECT_EQ(Text(18, 1, 8), " 3.38   ");
+      EXPECT_EQ(Text(18, 42, 11), "UCL'= 3.27 ");
+      EXPECT_EQ(Text(22, 42, 8), "MRB'= 1 ");
+      EXPECT_EQ(Text(14, 50, 30), "** CONTROL LIMITS SPECIFIED **");
+      std::string message = c.message;
+      message.resize(27, ' ');
+      EXPECT_EQ(Text(13, 50, 27), message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+// The print menu closed again leaves the chart as it was: its pixels and the text of every
+// cell, those the menu's rectangle only partly covered included.
+TEST_F(PublishedChart, PrintMenuGivesTheChartBackWhole) {
+  const PublishedSet& s = kSets[2];  // its message runs under the menu's right edge
+  for (const char* display : {"C", "H"}) {
+    SCOPED_TRACE(display);
+    r.shared.display_type = display;
+    SetDigits(s.left, s.right);
+    Hand(std::string(s.readings.size(), 'T'), s.readings);
+    DrawControlChart(pc(), r);
+    const std::string text = pc().graphics().DumpText();
+    const Bitmap pixels = pc().graphics().frame();
+    tpc.Keys("\"P\" F2");
+    EXPECT_THROW(RunAfterChartKeys(pc(), r), KeysExhausted);
+    EXPECT_EQ(pc().graphics().DumpText(), text);
+    EXPECT_TRUE(pc().graphics().frame().pixels == pixels.pixels);
   }
 }
 
