@@ -7,6 +7,8 @@
 #include "report/after_chart.h"
 #include "report/control_chart.h"
 #include "stats/report_data.h"
+#include "store/corrective_record.h"
+#include "store/file_names.h"
 #include "tests/report/control_chart_fixture.h"
 
 namespace spc::test {
@@ -396,6 +398,43 @@ TEST_F(PublishedChart, SpecifiedLimitsOnBothDisplays) {
       std::string message = c.message;
       message.resize(27, ' ');
       EXPECT_EQ(Text(13, 50, 27), message);
+    }
+  }
+}
+
+// Corrective letters beside the points of samples 4 (16.1, the lowest) and 24 (17.5) of the
+// first 25 concentration readings: at row(p) and one row lower, column col(q) - 1. Sample 4
+// is at (114, 76) and (114, 175) on the 640 x 200 screen, (128, 133) and (128, 307) on the
+// 720 x 348 one; sample 24 at (306, 38) and (306, 182), (344, 66) and (344, 318): the same
+// cells on both. A 26th sample takes the letters away.
+TEST_F(PublishedChart, CorrectiveLettersOfTwentyFiveSamplesOnBothDisplays) {
+  tpc.files().MakeDir("IRXDATA");
+  tpc.files().MakeDir("IRXDATA\\A");
+  const PublishedSet& s = kSets[2];
+  std::string bytes;
+  for (int i = 1; i <= 26; ++i) {
+    std::string record(kCorrectiveRecordLength, ' ');
+    if (i == 4) record.replace(CorrectiveGroupOffset(1), kCorrectiveGroupWidth, "ABCD");
+    if (i == 24) record.replace(CorrectiveGroupOffset(1), kCorrectiveGroupWidth, "EFGH");
+    bytes += record;
+  }
+  tpc.files().WriteFile(CorrectiveActionFileName(r.shared, 3, 12), bytes);
+  r.corrective_display = " ";
+  struct Letter {
+    int row, col;
+    const char* text;
+  };
+  const Letter letters[] = {{10, 14, "A"}, {11, 14, "B"}, {22, 14, "C"}, {23, 14, "D"},
+                            {5, 38, "E"},  {6, 38, "F"},  {23, 38, "G"}, {24, 38, "H"}};
+  for (int n : {25, 26}) {
+    for (const char* display : {"C", "H"}) {
+      SCOPED_TRACE(std::to_string(n) + " " + display);
+      r.shared.display_type = display;
+      SetDigits(s.left, s.right);
+      Hand(std::string(n, 'T'), std::vector<float>(s.readings.begin(), s.readings.begin() + n));
+      DrawControlChart(pc(), r);
+      for (const Letter& l : letters)
+        EXPECT_EQ(Text(l.row, l.col, 1), n == 25 ? l.text : " ") << l.row << "," << l.col;
     }
   }
 }
