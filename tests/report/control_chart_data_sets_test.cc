@@ -439,6 +439,94 @@ TEST_F(PublishedChart, CorrectiveLettersOfTwentyFiveSamplesOnBothDisplays) {
   }
 }
 
+// The framebuffer of the viscosity chart: axes, the ticks of every value and sample label and
+// the five dashed control lines, at the pixels of the formulas on both displays.
+TEST_F(PublishedChart, AxesTicksAndDashedLinesOfThePaintChart) {
+  struct Geometry {
+    const char* display;
+    int cw, ch, x1, x2;
+    int yt, yb, ryt, ryb;                 // plotting areas of the two halves
+    std::vector<int> ticks, range_ticks;  // py of the value labels, k = -1 .. 3 and 0 .. 4
+    std::vector<int> lines;               // py of UCL, XB, LCL, UCLR and MRB
+    std::vector<int> samples;             // px(5), px(10), ..., px(25)
+  };
+  // 640 x 200: py(v) = 28 + 48 (34.8020 - v) / 2.5574, the labels every 16 points;
+  // py(.48071) = 124 + 64 x 1.0912 / 1.5719 = 168.4. 720 x 348: 49 + 84 (...), every 28;
+  // 217 + 112 x 1.0912 / 1.5719 = 294.7.
+  const Geometry geometries[] = {
+      {"C",
+       8,
+       8,
+       76,
+       316,
+       28,
+       76,
+       124,
+       188,
+       {92, 76, 60, 44, 28},
+       {188, 172, 156, 140, 124},
+       {28, 52, 76, 124, 168},
+       {124, 172, 220, 268, 316}},
+      {"H",
+       9,
+       14,
+       85,
+       355,
+       49,
+       133,
+       217,
+       329,
+       {161, 133, 105, 77, 49},
+       {329, 301, 273, 245, 217},
+       {49, 91, 133, 217, 295},
+       {139, 193, 247, 301, 355}},
+  };
+  const PublishedSet& s = kSets[1];
+  for (const Geometry& g : geometries) {
+    SCOPED_TRACE(g.display);
+    r.shared.display_type = g.display;
+    SetDigits(s.left, s.right);
+    Hand(std::string(s.readings.size(), 'T'), s.readings);
+    DrawControlChart(pc(), r);
+    const int axis = g.yb + 2 * g.ch;
+    // The vertical axes end where they should.
+    for (int y = g.yt - 2 * g.ch; y <= axis; ++y) EXPECT_TRUE(Pixel(g.x1, y)) << y;
+    EXPECT_FALSE(Pixel(g.x1, g.yt - 2 * g.ch - 1));
+    for (int y = g.ryt - 2 * g.ch; y <= g.ryb; ++y) EXPECT_TRUE(Pixel(g.x1, y)) << y;
+    EXPECT_FALSE(Pixel(g.x1, g.ryt - 2 * g.ch - 1));
+    EXPECT_FALSE(Pixel(g.x1, g.ryb + 1));
+    // The horizontal axes run on to X2 + 2 CW.
+    for (int x = g.x1; x <= g.x2 + 2 * g.cw; ++x) {
+      EXPECT_TRUE(Pixel(x, axis)) << x;
+      EXPECT_TRUE(Pixel(x, g.ryb)) << x;
+    }
+    EXPECT_FALSE(Pixel(g.x2 + 2 * g.cw + 1, axis));
+    EXPECT_FALSE(Pixel(g.x2 + 2 * g.cw + 1, g.ryb));
+    // Value ticks three points either side of the axis.
+    for (const std::vector<int>* ticks : {&g.ticks, &g.range_ticks})
+      for (int p : *ticks) {
+        EXPECT_TRUE(Pixel(g.x1 - 3, p)) << p;
+        EXPECT_TRUE(Pixel(g.x1 + 3, p)) << p;
+        EXPECT_FALSE(Pixel(g.x1 - 4, p)) << p;
+      }
+    // Sample ticks across both horizontal axes.
+    for (int q : g.samples) {
+      for (int y : {axis, g.ryb}) {
+        EXPECT_TRUE(Pixel(q, y - 3)) << q;
+        EXPECT_TRUE(Pixel(q, y + 3)) << q;
+        EXPECT_FALSE(Pixel(q, y - 4)) << q;
+      }
+    }
+    // Each control line dashed four on, four off from X1, seen at its right end, where no
+    // point lies, and not beyond X2.
+    for (int p : g.lines) {
+      for (int x = g.x2 - 15; x <= g.x2; ++x)
+        EXPECT_EQ(Pixel(x, p), (x - g.x1) % 8 < 4) << x << "," << p;
+      EXPECT_FALSE(Pixel(g.x2 + 1, p)) << p;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spc::test
 
