@@ -669,6 +669,8 @@ std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line) {
 ImportCheck CheckSampleCsv(std::string_view text, const std::vector<Characteristic>& chars,
                            int readings) {
   ImportCheck out;
+  // A byte order mark, as spreadsheets write before a UTF-8 file, belongs to no field.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {

@@ -89,6 +89,9 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
   const std::string good = "3/7/94,8:00,first,12.5,12.4,0.051,0.052\r\n";
   const Case cases[] = {
       {"header and CR LF", header + good + good + "\r\n\r\n", 0, "", 2},
+      // Spreadsheets put a byte order mark before the first field of a UTF-8 file.
+      {"byte order mark", "\xEF\xBB\xBF" + header + good, 0, "", 1},
+      {"byte order mark, no header", "\xEF\xBB\xBF" + good, 0, "", 1},
       {"no header, LF", "03-07-1994,08:00,,1,2,0,0\n", 0, "", 1},
       {"field count", header + good + "03-07-1994,08:00,x,1,2,3\r\n", 3, "6 FIELDS, NOT 7", 0},
       {"blank line inside", good + "\r\n" + good, 2, "1 FIELDS, NOT 7", 0},
