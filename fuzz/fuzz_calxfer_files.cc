@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/host_fs.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-struct AllPrograms : spc::ProgramHost {
-  bool ProgramExists(const std::string&) override { return true; }
-};
-
 const char* const kScripts[] = {
     "F1 \"1\" Enter Enter",
     "F1 PgDn PgDn PgUp \"2\" Enter F10 Esc",
@@ -28,26 +25,10 @@ const char* const kScripts[] = {
     "\"C:\\\\\" Enter F1 \"99\" Enter \"1\" Enter",
 };
 
-std::string Part(const uint8_t*& data, size_t& size) {
-  if (size < 2) return {};
-  size_t n = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % 8192;
-  data += 2;
-  size -= 2;
-  n = std::min(n, size);
-  std::string bytes(reinterpret_cast<const char*>(data), n);
-  data += n;
-  size -= n;
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string root = [] {
-    std::string templ = (std::filesystem::temp_directory_path() / "spc-fuzz-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) __builtin_trap();
-    return templ;
-  }();
+  const std::string& root = spc::fuzz::ScratchRoot();
   if (size < 1) return 0;
   const char* script = kScripts[data[0] % (sizeof kScripts / sizeof kScripts[0])];
   ++data;
@@ -59,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   map.working_dir = root;
   map.default_root = root;
   spc::DosFiles files(posix, map);
-  std::ofstream(root + "/CALGAGES", std::ios::binary) << Part(data, size);
-  std::ofstream(root + "/CALX-1", std::ios::binary) << Part(data, size);
-  std::ofstream(root + "/CALX-2", std::ios::binary) << Part(data, size);
+  std::ofstream(root + "/CALGAGES", std::ios::binary) << spc::fuzz::TakePart(data, size, 8192);
+  std::ofstream(root + "/CALX-1", std::ios::binary) << spc::fuzz::TakePart(data, size, 8192);
+  std::ofstream(root + "/CALX-2", std::ios::binary) << spc::fuzz::TakePart(data, size, 8192);
 
   spc::TransferBlock block;
   block.default_directory = "C:\\";
@@ -70,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   block.result_a = "EV .0021";
   spc::HeadlessFrontEnd front_end;
   front_end.Feed(script);
-  AllPrograms host;
+  spc::fuzz::AllPrograms host;
   spc::Pc pc(front_end, files, host, [] { return std::string("06-15-1994"); },
              spc::EncodeTransferBlock(block), {});
   try {

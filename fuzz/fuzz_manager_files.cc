@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/host_fs.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-struct AllPrograms : spc::ProgramHost {
-  bool ProgramExists(const std::string&) override { return true; }
-};
-
 // What a user might do with retrieved data: the flows that read every file.
 const char* const kScripts[] = {
     "\"2\" Enter \"1\" Enter PgDn \"2\" Enter \"1\" Enter PgDn PgDn F2 F2 F2",
@@ -31,18 +28,6 @@ const char* const kScripts[] = {
     "\"2\" Enter \"1\" Enter \"1\" Enter F1 F1 F2 PgDn \"2\" Enter \"1\" Enter \"1\" Enter F2",
 };
 
-std::string Part(const uint8_t*& data, size_t& size) {
-  if (size < 2) return {};
-  size_t n = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % 4096;
-  data += 2;
-  size -= 2;
-  n = std::min(n, size);
-  std::string bytes(reinterpret_cast<const char*>(data), n);
-  data += n;
-  size -= n;
-  return bytes;
-}
-
 void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -50,11 +35,7 @@ void Write(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string root = [] {
-    std::string templ = (std::filesystem::temp_directory_path() / "spc-fuzz-XXXXXX").string();
-    if (!::mkdtemp(templ.data())) __builtin_trap();
-    return templ;
-  }();
+  const std::string& root = spc::fuzz::ScratchRoot();
   if (size < 1) return 0;
   const char* script = kScripts[data[0] % (sizeof kScripts / sizeof kScripts[0])];
   ++data;
@@ -72,14 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spc::SharedBlock names;
   names.family_code = "IRX";
   names.volume_letter = "A";
-  Write(files.HostPath(spc::LibraryFileName(names)), Part(data, size));
-  Write(files.HostPath(spc::CharacteristicFileName(names, 1)), Part(data, size));
-  Write(files.HostPath(spc::SampleFileName(names, 1, 1)), Part(data, size));
-  Write(files.HostPath(spc::VolumeLabelFileName(names)), Part(data, size));
+  Write(files.HostPath(spc::LibraryFileName(names)), spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::CharacteristicFileName(names, 1)),
+        spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::SampleFileName(names, 1, 1)), spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::VolumeLabelFileName(names)), spc::fuzz::TakePart(data, size, 4096));
 
   spc::HeadlessFrontEnd front_end;
   front_end.Feed(script);
-  AllPrograms host;
+  spc::fuzz::AllPrograms host;
   spc::Pc pc(front_end, files, host, [] { return std::string("06-15-1994"); }, std::nullopt, {});
   try {
     spc::IrxManMain(pc);

@@ -10,6 +10,7 @@
 #include "basic/number_text.h"
 #include "basic/print_using.h"
 #include "basic/trim.h"
+#include "outside/handed_block.h"
 #include "platform/keys.h"
 #include "platform/trap.h"
 #include "store/file_names.h"
@@ -254,24 +255,8 @@ bool WriteTranslationDbf(const std::string& host_path, const SharedBlock& b,
 
 void PkBaseMain(Pc& pc) {
   Translation t(pc);
+  t.b = HandedBlockOrPackageMenu(pc, "PK-BASE");
   TextDisplay& d = pc.display();
-  d.SetActivePage(0);
-  d.SetVisiblePage(0);
-  std::string error;
-  std::optional<SharedBlock> block;
-  if (pc.handoff()) block = DecodeSharedBlock(*pc.handoff(), error);
-  if (!block) {
-    d.Color(7, 0);
-    d.Cls();
-    d.PrintAt(12, 1,
-              pc.handoff() ? "PK-BASE: the shared block handed over is damaged:"
-                           : "PK-BASE: started without the data of a study.");
-    d.PrintAt(13, 1, error.substr(0, 80));
-    d.PrintAt(15, 1, "PRESS ANY KEY FOR THE PACKAGE MENU.");
-    pc.WaitKey();
-    pc.StartProgram("PK-MAN", std::nullopt);
-  }
-  t.b = std::move(*block);
   t.ctx =
       ScreenContext{t.b.display_type,  t.b.colour_set,
                     t.b.family_code,   SetDisplayAttributes(pc, t.b.display_type, t.b.colour_set),

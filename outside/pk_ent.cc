@@ -10,6 +10,7 @@
 #include "basic/round_to.h"
 #include "basic/rounding.h"
 #include "basic/trim.h"
+#include "outside/handed_block.h"
 #include "platform/keys.h"
 #include "platform/trap.h"
 #include "store/characteristic_record.h"
@@ -731,24 +732,8 @@ ImportCheck CheckSampleCsv(std::string_view text, const std::vector<Characterist
 
 void PkEntMain(Pc& pc) {
   Entry e(pc);
+  e.b = HandedBlockOrPackageMenu(pc, "PK-ENT");
   TextDisplay& d = pc.display();
-  d.SetActivePage(0);
-  d.SetVisiblePage(0);
-  std::string error;
-  std::optional<SharedBlock> block;
-  if (pc.handoff()) block = DecodeSharedBlock(*pc.handoff(), error);
-  if (!block) {
-    d.Color(7, 0);
-    d.Cls();
-    d.PrintAt(12, 1,
-              pc.handoff() ? "PK-ENT: the shared block handed over is damaged:"
-                           : "PK-ENT: started without the data of a study.");
-    d.PrintAt(13, 1, error.substr(0, 80));
-    d.PrintAt(15, 1, "PRESS ANY KEY FOR THE PACKAGE MENU.");
-    pc.WaitKey();
-    pc.StartProgram("PK-MAN", std::nullopt);
-  }
-  e.b = std::move(*block);
   e.readings = std::clamp<int>(e.b.readings_per_sample, 1, kMaxReadings);
   e.ctx =
       ScreenContext{e.b.display_type,  e.b.colour_set,

@@ -105,10 +105,6 @@ void PkCapMain(Pc& pc) {
   RoundTrip(pc, "PK-CAP", "histogram / capability reports", batch ? "IRX-MAN" : "IRX-REPA", -1);
 }
 
-void ChartPltMain(Pc& pc) {
-  RoundTrip(pc, "CHARTPLT", "plotting", "IRX-REPA", -1);
-}
-
 void PkStaMain(Pc& pc) {
   ShowTitle(pc, "PK-STA", "status report");
   std::string family;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
 namespace spc {
 namespace {
+
+// Directory stamps can be as coarse as this (FAT keeps modification times in 2 seconds).
+constexpr int64_t kStampGranularityNs = int64_t{3} * 1000000000;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -49,20 +53,103 @@ DosFiles::~DosFiles() {
   for (auto& [n, f] : open_) fs_.Close(f.handle);
 }
 
-std::string DosFiles::ResolveComponent(const std::string& dir, const std::string& name) const {
-  std::string exact = Join(dir, name);
-  if (fs_.Exists(exact)) return name;
+DosFiles::DirNames& DosFiles::ListNames(const std::string& dir, int64_t stamp) const {
+  DirNames& entry = names_[dir];
+  entry.by_upper.clear();
+  entry.stamp = stamp;
   std::vector<std::string> names;
-  if (fs_.List(dir, names) != 0) return name;
-  std::sort(names.begin(), names.end());
-  const std::string wanted = Upper(name);
+  fs_.List(dir, names);
   for (const std::string& n : names) {
-    if (Upper(n) == wanted) return n;
+    // Of names that differ only in case, the first in byte order is the one found.
+    auto [it, added] = entry.by_upper.emplace(Upper(n), n);
+    if (!added && n < it->second) it->second = n;
   }
-  return name;
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  entry.settled = now - stamp > kStampGranularityNs;
+  return entry;
+}
+
+std::string DosFiles::ResolveComponent(const std::string& dir, const std::string& name) const {
+  auto cached = names_.find(dir);
+  int64_t stamp = 0;
+  if (cached == names_.end()) {
+    // A directory whose names all came as asked is never listed.
+    if (fs_.Exists(Join(dir, name))) return name;
+    if (fs_.DirStamp(dir, stamp) != 0) {
+      std::vector<std::string> names;
+      if (fs_.List(dir, names) != 0) return name;
+      std::sort(names.begin(), names.end());
+      const std::string wanted = Upper(name);
+      for (const std::string& n : names) {
+        if (Upper(n) == wanted) return n;
+      }
+      return name;
+    }
+    DirNames& entry = ListNames(dir, stamp);
+    auto found = entry.by_upper.find(Upper(name));
+    return found != entry.by_upper.end() ? found->second : name;
+  }
+  if (fs_.DirStamp(dir, stamp) != 0) {
+    names_.erase(cached);
+    return ResolveComponent(dir, name);
+  }
+  DirNames* entry = &cached->second;
+  if (entry->stamp != stamp) entry = &ListNames(dir, stamp);
+  const std::string wanted = Upper(name);
+  auto found = entry->by_upper.find(wanted);
+  if (found == entry->by_upper.end() && !entry->settled) {
+    entry = &ListNames(dir, stamp);
+    found = entry->by_upper.find(wanted);
+  }
+  return found != entry->by_upper.end() ? found->second : name;
+}
+
+void DosFiles::NameAdded(const std::string& host_path) const {
+  const std::string dir = ParentOf(host_path);
+  auto it = names_.find(dir);
+  if (it == names_.end()) return;
+  int64_t stamp = 0;
+  if (fs_.DirStamp(dir, stamp) != 0) {
+    names_.erase(it);
+    return;
+  }
+  const auto slash = host_path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  it->second.by_upper.emplace(Upper(name), name);
+  // The stamp is this change's; another process's change in the same tick is caught by a
+  // miss listing again.
+  it->second.stamp = stamp;
+  it->second.settled = false;
+}
+
+void DosFiles::NameRemoved(const std::string& host_path) const {
+  const std::string dir = ParentOf(host_path);
+  auto it = names_.find(dir);
+  if (it == names_.end()) return;
+  int64_t stamp = 0;
+  if (fs_.DirStamp(dir, stamp) != 0) {
+    names_.erase(it);
+    return;
+  }
+  const auto slash = host_path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  auto found = it->second.by_upper.find(Upper(name));
+  if (found != it->second.by_upper.end() && found->second == name) {
+    it->second.by_upper.erase(found);
+  }
+  it->second.stamp = stamp;
+  it->second.settled = false;
+  // A directory removed takes its own list with it.
+  names_.erase(host_path);
 }
 
 std::string DosFiles::HostPath(std::string_view dos_path) const {
+  for (char c : dos_path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) throw DosError(dos::kBadFileName, "bad file name");
+  }
   std::string p(dos_path);
   // Trailing blanks are not part of a DOS name.
   while (!p.empty() && p.back() == ' ') p.pop_back();
@@ -126,6 +213,7 @@ void DosFiles::OpenRandom(int number, std::string_view path, int record_length) 
   std::string host = HostPath(path);
   int handle = -1;
   if (int err = fs_.Open(host, true, handle)) Fail(err, DosOp::kOpenFile, host, path);
+  NameAdded(host);
   open_[number] = OpenFile{handle, std::max(record_length, 1), host};
 }
 
@@ -210,6 +298,7 @@ void DosFiles::WriteFile(std::string_view path, std::string_view bytes) {
   std::string host = HostPath(path);
   int handle = -1;
   if (int err = fs_.Open(host, true, handle)) Fail(err, DosOp::kOpenFile, host, path);
+  NameAdded(host);
   int err = fs_.Truncate(handle, 0);
   if (err == 0) err = fs_.WriteAt(handle, 0, std::string(bytes));
   fs_.Close(handle);
@@ -226,22 +315,32 @@ void DosFiles::TestOpen(std::string_view path) {
 void DosFiles::MakeDir(std::string_view path) {
   std::string host = HostPath(path);
   if (int err = fs_.MakeDir(host)) Fail(err, DosOp::kMakeDir, host, path);
+  NameAdded(host);
 }
 
 void DosFiles::RemoveDir(std::string_view path) {
   std::string host = HostPath(path);
   if (int err = fs_.RemoveDir(host)) Fail(err, DosOp::kRemoveDir, host, path);
+  NameRemoved(host);
 }
 
 void DosFiles::Delete(std::string_view path) {
   std::string host = HostPath(path);
   if (int err = fs_.Remove(host)) Fail(err, DosOp::kDelete, host, path);
+  NameRemoved(host);
 }
 
 void DosFiles::Rename(std::string_view from, std::string_view to) {
   std::string a = HostPath(from);
   std::string b = HostPath(to);
   if (int err = fs_.Rename(a, b)) Fail(err, DosOp::kRename, a, from);
+  NameRemoved(a);
+  NameAdded(b);
+  // A directory renamed is listed anew under its new name.
+  for (auto it = names_.lower_bound(a + "/");
+       it != names_.end() && it->first.rfind(a + "/", 0) == 0;) {
+    it = names_.erase(it);
+  }
 }
 
 void DosFiles::Flush(int number) {
@@ -253,6 +352,8 @@ void DosFiles::Replace(std::string_view from, std::string_view to) {
   std::string a = HostPath(from);
   std::string b = HostPath(to);
   if (int err = fs_.Replace(a, b)) Fail(err, DosOp::kRename, a, from);
+  NameRemoved(a);
+  NameAdded(b);
 }
 
 void DosFiles::Copy(std::string_view from, std::string_view to) {
@@ -261,7 +362,11 @@ void DosFiles::Copy(std::string_view from, std::string_view to) {
 }
 
 bool DosFiles::Exists(std::string_view path) const {
-  return fs_.Exists(HostPath(path));
+  try {
+    return fs_.Exists(HostPath(path));
+  } catch (const DosError&) {
+    return false;  // a name DOS could not hold names nothing
+  }
 }
 
 bool DosFiles::LockSessionDir(std::string_view path) {

@@ -32,7 +32,9 @@ class DosFiles {
   DosFiles& operator=(const DosFiles&) = delete;
 
   // The host path of a DOS path: drive root, components joined with '/', each existing
-  // component found whatever its case, new ones named as given; ".." stops at the root.
+  // component found whatever its case, new ones named as given; ".." stops at the root. A
+  // name with a control character (NUL included) is refused with error 64 before the host
+  // is asked anything.
   std::string HostPath(std::string_view dos_path) const;
 
   // Random access. Opening a number first closes what it held; a missing file is created.
@@ -85,9 +87,23 @@ class DosFiles {
   OpenFile& Find(int number);
   std::string ResolveComponent(const std::string& dir, const std::string& name) const;
 
+  // The names of a directory by their upper-case form, kept while the directory's stamp
+  // stays. A list younger than the stamp's granularity may miss a name another process made
+  // in the same tick, so a miss in it lists again.
+  struct DirNames {
+    int64_t stamp = 0;
+    bool settled = false;
+    std::map<std::string, std::string> by_upper;
+  };
+  DirNames& ListNames(const std::string& dir, int64_t stamp) const;
+  // Keeps a directory's list right after this program added or removed a name in it.
+  void NameAdded(const std::string& host_path) const;
+  void NameRemoved(const std::string& host_path) const;
+
   HostFs& fs_;
   DriveMap drives_;
   std::map<int, OpenFile> open_;
+  mutable std::map<std::string, DirNames> names_;
 };
 
 }  // namespace spc

@@ -24,8 +24,11 @@ class FrontEnd {
   virtual void Bell() = 0;
   // Runs the operating system's command interpreter at its prompt until the user leaves it.
   virtual void RunShell() = 0;
-  // Gives the terminal back before another program takes over or the program ends.
+  // Gives the terminal back when the program ends (or a start fails).
   virtual void Release() {}
+  // Leaves the terminal as it is for the program started next and returns what that
+  // program's front end needs to take it over; none when there is nothing to hand over.
+  virtual std::optional<std::string> HandOver() { return std::nullopt; }
 };
 
 }  // namespace spc

@@ -1,99 +1,165 @@
 #include "platform/handoff_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
 namespace spc {
 namespace {
 
-std::string TempBase() {
-  for (const char* var : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) return v;
+constexpr std::string_view kMagic = "SPCH";
+constexpr uint8_t kVersion = 1;
+constexpr size_t kParts = 3;
+constexpr size_t kHeaderBytes = 4 + 1 + kParts * 5;
+constexpr size_t kCheckBytes = 4;
+constexpr int kSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
+
+uint32_t Fnv1a(std::string_view bytes) {
+  uint32_t h = 2166136261u;
+  for (char c : bytes) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 16777619u;
   }
-  return "/tmp";
+  return h;
 }
 
-std::string DirOf(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
+void PutU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+}
+
+uint32_t GetU32(std::string_view in, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t{static_cast<uint8_t>(in[at + i])} << (8 * i);
+  return v;
+}
+
+std::array<const std::optional<std::string>*, kParts> PartsOf(const Handoff& h) {
+  return {&h.block, &h.keys, &h.terminal};
 }
 
 }  // namespace
 
-std::string WriteHandoffFile(const std::string& bytes) {
-  std::string templ = TempBase() + "/spc-handoff-XXXXXX";
-  if (!::mkdtemp(templ.data()))
-    throw std::runtime_error("cannot create hand-off directory: " + std::string(strerror(errno)));
-  std::string path = templ + "/block";
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    ::rmdir(templ.c_str());
-    throw std::runtime_error("cannot create hand-off file: " + std::string(strerror(errno)));
+std::string EncodeHandoff(const Handoff& h) {
+  std::string out(kMagic);
+  out += static_cast<char>(kVersion);
+  for (const auto* part : PartsOf(h)) {
+    out += static_cast<char>(part->has_value() ? 1 : 0);
+    PutU32(out, part->has_value() ? static_cast<uint32_t>((*part)->size()) : 0);
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(path.c_str());
-      ::rmdir(templ.c_str());
-      throw std::runtime_error("cannot write hand-off file");
-    }
-    done += static_cast<size_t>(n);
+  for (const auto* part : PartsOf(h)) {
+    if (*part) out += **part;
   }
-  ::close(fd);
-  return path;
+  PutU32(out, Fnv1a(out));
+  return out;
 }
 
-std::optional<std::string> ReadHandoffFile(const std::string& path, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    error = "the hand-off file cannot be opened: " + std::string(strerror(errno));
+std::optional<Handoff> DecodeHandoff(std::string_view bytes, std::string& error) {
+  if (bytes.size() < kHeaderBytes + kCheckBytes) {
+    error = "the hand-off is cut short";
     return std::nullopt;
   }
-  std::optional<std::string> result;
+  if (bytes.substr(0, 4) != kMagic || static_cast<uint8_t>(bytes[4]) != kVersion) {
+    error = "the hand-off is not one of this package";
+    return std::nullopt;
+  }
+  const size_t body = bytes.size() - kCheckBytes;
+  if (GetU32(bytes, body) != Fnv1a(bytes.substr(0, body))) {
+    error = "the hand-off is garbled";
+    return std::nullopt;
+  }
+  Handoff h;
+  std::array<std::optional<std::string>*, kParts> parts = {&h.block, &h.keys, &h.terminal};
+  size_t at = kHeaderBytes;
+  for (size_t i = 0; i < kParts; ++i) {
+    const size_t head = 5 + i * 5;
+    const uint8_t present = static_cast<uint8_t>(bytes[head]);
+    const size_t length = GetU32(bytes, head + 1);
+    if (present > 1 || (present == 0 && length != 0) || length > body - at) {
+      error = "the hand-off's parts do not fit its length";
+      return std::nullopt;
+    }
+    if (present) *parts[i] = std::string(bytes.substr(at, length));
+    at += length;
+  }
+  if (at != body) {
+    error = "the hand-off's parts do not fit its length";
+    return std::nullopt;
+  }
+  return h;
+}
+
+int WriteHandoffCarrier(const Handoff& h) {
+  const std::string bytes = EncodeHandoff(h);
+  // No MFD_CLOEXEC: the descriptor is meant to reach the next program.
+  const int fd = ::memfd_create("spc-handoff", MFD_ALLOW_SEALING);
+  if (fd < 0) throw std::runtime_error("cannot make the hand-off: " + std::string(strerror(errno)));
+  auto fail = [&](const char* what) {
+    const int err = errno;
+    ::close(fd);
+    throw std::runtime_error(std::string("cannot ") + what + " the hand-off: " + strerror(err));
+  };
+  if (::fchmod(fd, 0600) != 0) fail("protect");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("write");
+    done += static_cast<size_t>(n);
+  }
+  if (::fcntl(fd, F_ADD_SEALS, kSeals) != 0) fail("seal");
+  return fd;
+}
+
+std::optional<Handoff> ReadHandoffCarrier(int fd, std::string& error) {
+  const int seals = ::fcntl(fd, F_GET_SEALS);
+  if (seals < 0 || (seals & kSeals) != kSeals) {
+    error = "descriptor " + std::to_string(fd) + " is not a hand-off of this package";
+    return std::nullopt;
+  }
+  std::optional<Handoff> result;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "the hand-off file is not a regular file";
+    error = "the hand-off is not a memory file";
   } else if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-    error = "the hand-off file is not private to this user";
-  } else if (static_cast<size_t>(st.st_size) > kMaxHandoffBytes) {
-    error = "the hand-off file is too large";
+    error = "the hand-off is not private to this user";
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxHandoffBytes) {
+    error = "the hand-off is too large";
   } else {
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     size_t done = 0;
-    bool ok = true;
     while (done < bytes.size()) {
-      ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t n =
+          ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = false;
-        break;
-      }
+      if (n <= 0) break;
       done += static_cast<size_t>(n);
     }
-    if (ok) {
-      result = std::move(bytes);
+    if (done != bytes.size()) {
+      error = "the hand-off cannot be read";
     } else {
-      error = "the hand-off file cannot be read";
+      result = DecodeHandoff(bytes, error);
     }
   }
   ::close(fd);
-  // Only our own private file is removed, with the private directory made for it.
-  if (result) {
-    ::unlink(path.c_str());
-    std::string dir = DirOf(path);
-    if (dir.find("spc-handoff-") != std::string::npos) ::rmdir(dir.c_str());
-  }
   return result;
+}
+
+std::optional<int> ParseCarrierFd(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int fd = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    fd = fd * 10 + (c - '0');
+  }
+  if (fd <= 2) return std::nullopt;
+  return fd;
 }
 
 }  // namespace spc

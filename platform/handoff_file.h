@@ -1,20 +1,44 @@
-// The private file that carries hand-off bytes from one program process to the next.
+// The carrier of a hand-off from one program process to the next: an anonymous memory file
+// (no name on any disk) whose descriptor survives the exec and is passed by its number. It
+// holds the block handed over, the rest of a headless key script and the terminal's state.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace spc {
 
-// Largest hand-off accepted; anything bigger is refused unread.
-inline constexpr size_t kMaxHandoffBytes = 1 << 20;
+// Largest carrier accepted; anything bigger is refused unread.
+inline constexpr size_t kMaxHandoffBytes = size_t{256} << 20;
 
-// Writes bytes to a new file in a new private directory (0700, random name, file created
-// exclusively with mode 0600) and returns the file's path.
-std::string WriteHandoffFile(const std::string& bytes);
+struct Handoff {
+  std::optional<std::string> block;     // the shared or transfer block; none for a start afresh
+  std::optional<std::string> keys;      // the key script left for a headless run
+  std::optional<std::string> terminal;  // what the terminal front end needs to take over
+  bool empty() const { return !block && !keys && !terminal; }
+  bool operator==(const Handoff&) const = default;
+};
 
-// Reads a hand-off file and removes it with its directory. Refuses (with a message in error)
-// a file that is not a regular file of this user, is readable by others, or is too large.
-std::optional<std::string> ReadHandoffFile(const std::string& path, std::string& error);
+// The carrier's bytes: "SPCH", a version byte, for each part a present byte and its length
+// (32 bits, little-endian), the parts, and a 32-bit FNV-1a check of everything before it.
+std::string EncodeHandoff(const Handoff& h);
+// Refuses (with a message in error) bytes that are cut short, too long or garbled.
+std::optional<Handoff> DecodeHandoff(std::string_view bytes, std::string& error);
+
+// Writes the carrier into a new anonymous memory file, private to this user (mode 0600) and
+// sealed against any change, and returns its descriptor, which stays open across an exec.
+// Throws std::runtime_error when the memory file cannot be made.
+int WriteHandoffCarrier(const Handoff& h);
+
+// Reads the carrier behind descriptor fd and closes it. Refuses (with a message in error) a
+// descriptor that is not a sealed anonymous memory file of this user, private to it, within
+// the size limit, or whose bytes do not decode; a descriptor refused for not being a carrier
+// is left open.
+std::optional<Handoff> ReadHandoffCarrier(int fd, std::string& error);
+
+// The descriptor number of a --handoff-fd argument: decimal digits only, 3 or more (0 to 2
+// are the terminal's).
+std::optional<int> ParseCarrierFd(std::string_view text);
 
 }  // namespace spc

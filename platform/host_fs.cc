@@ -14,14 +14,26 @@ namespace spc {
 
 namespace {
 
-// Opens a file (never a directory, which DOS cannot open as a file).
+// Opens a regular file: never a directory (which DOS cannot open as a file), nor a named
+// pipe or a device, which could hold the program up. O_NONBLOCK keeps the open itself from
+// waiting on a pipe; reads and writes of a regular file block as usual.
 int OpenFile(const std::string& path, int flags, int& handle) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return errno == ELOOP ? EACCES : errno;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  int err = 0;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    err = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    err = EACCES;
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    err = errno;
+  }
+  if (err != 0) {
     ::close(fd);
-    return EISDIR;
+    return err;
   }
   handle = fd;
   return 0;
@@ -30,7 +42,8 @@ int OpenFile(const std::string& path, int flags, int& handle) {
 }  // namespace
 
 int PosixFs::Open(const std::string& path, bool create, int& handle) {
-  return OpenFile(path, O_RDWR | (create ? O_CREAT : 0), handle);
+  // A file the program writes is never reached through a symbolic link.
+  return OpenFile(path, O_RDWR | O_NOFOLLOW | (create ? O_CREAT : 0), handle);
 }
 
 int PosixFs::OpenReadOnly(const std::string& path, int& handle) {
@@ -94,7 +107,8 @@ int PosixFs::Remove(const std::string& path) {
 }
 
 int PosixFs::Rename(const std::string& from, const std::string& to) {
-  if (Exists(to)) return EEXIST;  // DOS renames never replace a file
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;  // DOS renames never replace a file
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
@@ -134,6 +148,14 @@ bool PosixFs::IsDir(const std::string& path) {
 bool PosixFs::Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+int PosixFs::DirStamp(const std::string& dir, int64_t& stamp) {
+  struct stat st {};
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  stamp = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  return 0;
 }
 
 int PosixFs::LockSessionDir(const std::string& path) {

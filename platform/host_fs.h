@@ -2,6 +2,7 @@
 // fault-injecting layer in between. Every call returns 0 or an errno value.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,8 +13,11 @@ namespace spc {
 class HostFs {
  public:
   virtual ~HostFs() = default;
-  // Opens for reading and writing; creates the file when create is set.
+  // Opens a regular file for reading and writing, never through a symbolic link (EACCES);
+  // creates it when create is set. Anything but a regular file is refused (EISDIR for a
+  // directory, EACCES for the rest) without waiting on it.
   virtual int Open(const std::string& path, bool create, int& handle) = 0;
+  // Opens a regular file for reading; refuses the rest as Open does.
   virtual int OpenReadOnly(const std::string& path, int& handle) = 0;
   virtual int Close(int handle) = 0;
   virtual int ReadAt(int handle, int64_t offset, size_t size, std::string& out) = 0;
@@ -33,6 +37,14 @@ class HostFs {
   virtual int List(const std::string& dir, std::vector<std::string>& names) = 0;
   virtual bool IsDir(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // A stamp of a directory's last change of names (its modification time in nanoseconds), so
+  // that a list of its names can be trusted while the stamp stays. ENOSYS where the layer
+  // has none: the names are then listed whenever needed.
+  virtual int DirStamp(const std::string& dir, int64_t& stamp) {
+    (void)dir;
+    (void)stamp;
+    return ENOSYS;
+  }
   // Takes the package session's lock on a directory: 0 held by this session, EWOULDBLOCK
   // held by another. Layers without other sessions always hold it.
   virtual int LockSessionDir(const std::string&) { return 0; }
@@ -57,6 +69,7 @@ class PosixFs : public HostFs {
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  int DirStamp(const std::string& dir, int64_t& stamp) override;
   int LockSessionDir(const std::string& path) override;
 };
 
@@ -104,6 +117,9 @@ class FaultyFs : public HostFs {
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override { return inner_.IsDir(path); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  int DirStamp(const std::string& dir, int64_t& stamp) override {
+    return inner_.DirStamp(dir, stamp);
+  }
   int LockSessionDir(const std::string& path) override { return inner_.LockSessionDir(path); }
 
  private:

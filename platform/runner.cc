@@ -42,7 +42,7 @@ class BesideSelf : public ProgramHost {
 };
 
 struct CommandLine {
-  std::optional<std::string> handoff_path;
+  std::optional<std::string> handoff_fd;
   std::optional<std::string> keys;
   bool dump = false;
   std::optional<std::string> dump_png;  // a PNG of the final screen goes here
@@ -53,8 +53,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--handoff" && i + 1 < argc) {
-      cl.handoff_path = argv[++i];
+    if (a == "--handoff-fd" && i + 1 < argc) {
+      cl.handoff_fd = argv[++i];
     } else if (a == "--keys" && i + 1 < argc) {
       cl.keys = argv[++i];
     } else if (a == "--dump") {
@@ -73,22 +73,32 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv) {
   CommandLine cl = ParseCommandLine(argc, argv);
 
-  std::optional<std::string> handoff;
-  if (cl.handoff_path) {
+  Handoff handed;
+  if (cl.handoff_fd) {
     std::string error;
-    handoff = ReadHandoffFile(*cl.handoff_path, error);
-    if (!handoff) {
+    std::optional<int> fd = ParseCarrierFd(*cl.handoff_fd);
+    std::optional<Handoff> got;
+    if (!fd) {
+      error = "--handoff-fd takes a descriptor number from 3 on";
+    } else {
+      got = ReadHandoffCarrier(*fd, error);
+    }
+    if (!got) {
       std::cerr << name << ": " << error << "\n";
       return 2;
     }
+    handed = std::move(*got);
   }
+  // A headless run goes on headless: the program before hands on the rest of its script.
+  const bool scripted = cl.keys.has_value() || handed.keys.has_value();
 
-  bool headless = cl.keys.has_value() || !::isatty(0) || !::isatty(1);
+  bool headless = scripted || !::isatty(0) || !::isatty(1);
   std::unique_ptr<FrontEnd> front_end;
   HeadlessFrontEnd* script = nullptr;
   if (headless) {
     auto h = std::make_unique<HeadlessFrontEnd>();
     try {
+      if (handed.keys) h->Feed(*handed.keys);
       if (cl.keys) h->Feed(*cl.keys);
     } catch (const std::exception& e) {
       std::cerr << name << ": " << e.what() << "\n";
@@ -98,7 +108,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     front_end = std::move(h);
   } else {
     try {
-      front_end = MakeTerminalFrontEnd();
+      front_end = MakeTerminalFrontEnd(handed.terminal);
     } catch (const std::exception& e) {
       std::cerr << name << ": " << e.what() << "\n";
       return 1;
@@ -108,10 +118,12 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   PosixFs posix;
   DosFiles files(posix, DriveMap::FromEnvironment());
   BesideSelf host(SelfDir());
-  Pc pc(*front_end, files, host, HostDate, std::move(handoff), cl.args);
+  Pc pc(*front_end, files, host, HostDate, std::move(handed.block), cl.args);
   pc.SetPrinter(MakeHostPrinter(SelfDir()));
 
   auto finish = [&](int status) {
+    // What the program drew last is what it leaves on the screen.
+    front_end->Present(pc.display());
     front_end->Release();
     if (cl.dump) std::cout << pc.display().Dump() << std::flush;
     if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
@@ -128,41 +140,38 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   } catch (const ProgramStart& s) {
     files.CloseAll();
     pc.printer().EndJob();  // the exec below runs no destructor
-    std::string path;
-    try {
-      if (s.block) path = WriteHandoffFile(*s.block);
-    } catch (const std::exception& e) {
-      finish(1);
-      std::cerr << name << ": " << e.what() << "\n";
-      return 1;
+    Handoff next_handoff;
+    next_handoff.block = s.block;
+    if (script && scripted) next_handoff.keys = FormatKeyScript(script->TakeRemaining());
+    next_handoff.terminal = front_end->HandOver();
+    int carrier = -1;
+    if (!next_handoff.empty()) {
+      try {
+        carrier = WriteHandoffCarrier(next_handoff);
+      } catch (const std::exception& e) {
+        finish(1);
+        std::cerr << name << ": " << e.what() << "\n";
+        return 1;
+      }
     }
     std::vector<std::string> next = {host.PathOf(s.name)};
-    if (!path.empty()) {
-      next.push_back("--handoff");
-      next.push_back(path);
-    }
-    if (script) {
-      std::vector<Key> rest = script->TakeRemaining();
-      if (cl.keys) {
-        next.push_back("--keys");
-        next.push_back(FormatKeyScript(rest));
-      }
+    if (carrier >= 0) {
+      next.push_back("--handoff-fd");
+      next.push_back(std::to_string(carrier));
     }
     if (cl.dump) next.push_back("--dump");
     if (cl.dump_png) {
       next.push_back("--dump-png");
       next.push_back(*cl.dump_png);
     }
-    front_end->Release();
     std::vector<char*> cargv;
     for (std::string& a : next) cargv.push_back(a.data());
     cargv.push_back(nullptr);
     ::execv(cargv[0], cargv.data());
-    std::cerr << name << ": cannot start " << s.name << ": " << std::strerror(errno) << "\n";
-    if (!path.empty()) {
-      std::string error;
-      ReadHandoffFile(path, error);  // removes it
-    }
+    const int err = errno;
+    if (carrier >= 0) ::close(carrier);
+    front_end->Release();
+    std::cerr << name << ": cannot start " << s.name << ": " << std::strerror(err) << "\n";
     return 1;
   } catch (const KeysExhausted& e) {
     front_end->Release();

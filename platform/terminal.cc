@@ -3,6 +3,7 @@
 // it back on every way out, the fatal signals included.
 #include "platform/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -61,6 +62,9 @@ struct TerminalOwner {
   std::array<struct sigaction, kRestoreSignals.size()> previous{};
   std::array<bool, kRestoreSignals.size()> caught{};
   bool exit_hook = false;
+  // The terminal's own descriptor while a frame is gathered in a pipe (-1 otherwise), so
+  // that the terminal is given back on the terminal.
+  volatile std::sig_atomic_t terminal_out = -1;
 };
 TerminalOwner g_owner;
 
@@ -68,9 +72,12 @@ TerminalOwner g_owner;
 void GiveBackTerminal() {
   if (!g_owner.curses_active) return;
   g_owner.curses_active = 0;
-  // The modes first: tcsetattr() is safe in a signal handler, endwin() only as a rule.
+  if (g_owner.terminal_out >= 0) dup2(g_owner.terminal_out, STDOUT_FILENO);
+  // The modes first: tcsetattr() is safe in a signal handler, endwin() only as a rule. After
+  // a hand-over curses took the program's own modes for the shell's, so they are set again.
   if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
   endwin();
+  if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
 }
 
 void GiveBackAtExit() {
@@ -189,7 +196,7 @@ void RunInteractiveShell() {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd();
+  explicit TerminalFrontEnd(const std::optional<TerminalState>& inherited);
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -203,6 +210,7 @@ class TerminalFrontEnd : public FrontEnd {
   }
   void RunShell() override;
   void Release() override;
+  std::optional<std::string> HandOver() override;
 
  private:
   struct Glyph {
@@ -214,6 +222,9 @@ class TerminalFrontEnd : public FrontEnd {
   void SetUpColours();
   void SetUpGlyphs();
   void SetUpKeys();
+  // Makes curses believe what the terminal shows (the picture the program before left)
+  // without sending the terminal anything.
+  void AdoptScreen(const TerminalState& inherited);
   // One read: a PC key, or nothing (time out, a resize, input that is no PC key).
   std::optional<Key> ReadKey(int timeout_ms);
   std::optional<Key> ReadAfterEscape();
@@ -227,6 +238,20 @@ class TerminalFrontEnd : public FrontEnd {
   void DrawGraphics();
   void LeaveGraphics();
   void PlaceCursor();
+  // How cells of an attribute (and blinking or not) are drawn, worked out once.
+  struct Look {
+    bool known = false;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+  };
+  const Look& LookOf(const Cell& cell);
+  std::array<Look, 512> looks_{};
+  // wrefresh(), with what curses sends gathered and written to the terminal at once: curses
+  // writes a frame in pieces of a few dozen bytes, and each write to a terminal costs.
+  void Refresh();
+  int gather_read_ = -1;
+  int gather_write_ = -1;
+  int terminal_fd_ = -1;
 
   SCREEN* screen_ = nullptr;
   bool active_ = false;  // curses holds the terminal (until Release)
@@ -260,9 +285,14 @@ class TerminalFrontEnd : public FrontEnd {
   Clock::time_point last_empty_poll_{};
 };
 
-TerminalFrontEnd::TerminalFrontEnd() {
+TerminalFrontEnd::TerminalFrontEnd(const std::optional<TerminalState>& inherited) {
   UseUnicodeLocale();
-  g_owner.have_shell_modes = tcgetattr(STDIN_FILENO, &g_owner.shell_modes) == 0;
+  if (inherited) {
+    g_owner.shell_modes = inherited->shell_modes;
+    g_owner.have_shell_modes = true;
+  } else {
+    g_owner.have_shell_modes = tcgetattr(STDIN_FILENO, &g_owner.shell_modes) == 0;
+  }
   CatchSignals();
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
@@ -278,17 +308,73 @@ TerminalFrontEnd::TerminalFrontEnd() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Pending keys must not cut a refresh short: the picture curses keeps must stay the one
+  // the terminal shows, and a hand-over relies on that.
+  typeahead(-1);
+  // From here on curses sends only what needs no terminal modes. After a hand-over the
+  // terminal is already set up (alternate screen, keypad mode) and shows the picture of the
+  // program before: what curses would send to set it up goes nowhere.
+  const int terminal_out = inherited ? dup(STDOUT_FILENO) : -1;
+  if (terminal_out >= 0) {
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+      dup2(nowhere, STDOUT_FILENO);
+      close(nowhere);
+    }
+  }
   meta(stdscr, TRUE);
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
   SetUpColours();
   SetUpGlyphs();
   SetUpKeys();
-  Resized();
+  if (terminal_out >= 0) {
+    AdoptScreen(*inherited);
+    dup2(terminal_out, STDOUT_FILENO);
+    close(terminal_out);
+    // Without a picture to build on (the terminal showed the too-small message) the first
+    // frame is drawn in full.
+    if (!shown_valid_) Resized();
+  } else {
+    Resized();
+  }
+}
+
+void TerminalFrontEnd::AdoptScreen(const TerminalState& inherited) {
+  too_small_ = LINES < kScreenRows || COLS < kScreenCols;
+  if (too_small_ || !inherited.has_frame) return;
+  frame_ = inherited.cells;
+  for (int i = 0; i < static_cast<int>(frame_.size()); ++i) DrawCell(i);
+  cursor_row_ = inherited.cursor_row;
+  cursor_col_ = inherited.cursor_col;
+  curs_set(inherited.cursor_mode);
+  cursor_mode_ = inherited.cursor_mode;
+  wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
+  wrefresh(stdscr);
+  shown_ = frame_;
+  shown_valid_ = true;
+}
+
+std::optional<std::string> TerminalFrontEnd::HandOver() {
+  if (!active_) return std::nullopt;
+  TerminalState state;
+  state.shell_modes = g_owner.shell_modes;
+  if (!g_owner.have_shell_modes) tcgetattr(STDIN_FILENO, &state.shell_modes);
+  if (shown_valid_ && !too_small_) {
+    state.has_frame = true;
+    state.cells = shown_;
+    state.cursor_row = cursor_row_;
+    state.cursor_col = cursor_col_;
+    state.cursor_mode = cursor_mode_ < 0 ? 1 : cursor_mode_;
+  }
+  return EncodeTerminalState(state);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   Release();
+  for (int fd : {gather_read_, gather_write_, terminal_fd_}) {
+    if (fd >= 0) close(fd);
+  }
   if (screen_ != nullptr) delscreen(screen_);
   ReleaseSignals();
 }
@@ -297,6 +383,16 @@ void TerminalFrontEnd::Release() {
   if (!active_) return;
   active_ = false;
   GiveBackTerminal();
+  // As under DOS, a program that ends leaves its last picture (a system-error message, say)
+  // on the screen, with the shell's prompt below it.
+  if (shown_valid_ && !too_small_) {
+    const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    for (const std::string& line : ScreenLines(shown_, unicode)) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+  }
 }
 
 void TerminalFrontEnd::SetUpColours() {
@@ -371,29 +467,83 @@ void TerminalFrontEnd::Draw() {
   shown_ = frame_;
   shown_valid_ = true;
   PlaceCursor();
-  wrefresh(stdscr);
+  Refresh();
 }
 
-void TerminalFrontEnd::DrawCell(int index) {
-  const Cell& cell = frame_[index];
+void TerminalFrontEnd::Refresh() {
+  if (gather_write_ < 0) {
+    int fds[2];
+    // Room for the largest frame, so that curses never waits on the pipe.
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+      if (fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 18)) {
+        gather_read_ = fds[0];
+        gather_write_ = fds[1];
+        terminal_fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+      } else {
+        close(fds[0]);
+        close(fds[1]);
+      }
+    }
+    if (terminal_fd_ < 0) {
+      if (gather_read_ >= 0) close(gather_read_);
+      if (gather_write_ >= 0) close(gather_write_);
+      gather_read_ = gather_write_ = -2;  // not to be tried again
+    }
+  }
+  if (gather_write_ < 0) {
+    wrefresh(stdscr);
+    return;
+  }
+  g_owner.terminal_out = terminal_fd_;
+  dup2(gather_write_, STDOUT_FILENO);
+  wrefresh(stdscr);
+  dup2(terminal_fd_, STDOUT_FILENO);
+  g_owner.terminal_out = -1;
+  std::string out;
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = read(gather_read_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+const TerminalFrontEnd::Look& TerminalFrontEnd::LookOf(const Cell& cell) {
+  Look& look = looks_[cell.attr * 2 + (cell.blink ? 1 : 0)];
+  if (look.known) return look;
   const TerminalColours colours = ColoursForAttribute(cell.attr, colors_);
-  const Glyph& glyph = glyphs_[cell.ch];
-  attr_t attrs = glyph.attrs;
-  if (colours.bold) attrs |= A_BOLD;
-  if (colours.reverse) attrs |= A_REVERSE;
-  if (cell.blink) attrs |= A_BLINK;
-  short pair = 0;
+  look.attrs = A_NORMAL;
+  if (colours.bold) look.attrs |= A_BOLD;
+  if (colours.reverse) look.attrs |= A_REVERSE;
+  if (cell.blink) look.attrs |= A_BLINK;
+  look.pair = 0;
   if (colours.fg >= 0) {
     const ColourPairs::Choice choice = pairs_.PairFor(colours.fg, colours.bg);
     if (choice.is_new) {
       init_pair(static_cast<short>(choice.pair), static_cast<short>(colours.fg),
                 static_cast<short>(colours.bg));
     }
-    pair = static_cast<short>(choice.pair);
+    look.pair = static_cast<short>(choice.pair);
   }
+  look.known = true;
+  return look;
+}
+
+void TerminalFrontEnd::DrawCell(int index) {
+  const Cell& cell = frame_[index];
+  const Look& look = LookOf(cell);
+  const Glyph& glyph = glyphs_[cell.ch];
   const wchar_t text[2] = {glyph.ch, L'\0'};
   cchar_t drawn;
-  setcchar(&drawn, text, attrs, pair, nullptr);
+  setcchar(&drawn, text, glyph.attrs | look.attrs, look.pair, nullptr);
   mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &drawn);
 }
 
@@ -602,6 +752,7 @@ void TerminalFrontEnd::RunShell() {
   if (!active_) return;
   def_prog_mode();
   endwin();
+  if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
   g_owner.curses_active = 0;
   RunInteractiveShell();
   g_owner.curses_active = 1;
@@ -619,8 +770,10 @@ void TerminalFrontEnd::RunShell() {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd() {
-  return std::make_unique<TerminalFrontEnd>();
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const std::optional<std::string>& inherited) {
+  std::optional<TerminalState> state;
+  if (inherited) state = DecodeTerminalState(*inherited);
+  return std::make_unique<TerminalFrontEnd>(state);
 }
 
 }  // namespace spc

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+
+#include "platform/cp437.h"
 
 namespace spc {
 
@@ -118,6 +121,110 @@ std::vector<std::string> TooSmallMessage(int cols, int rows) {
     if (!line.empty()) lines.push_back(line);
   }
   for (std::string& line : lines) std::replace(line.begin(), line.end(), '\x1F', ' ');
+  return lines;
+}
+
+}  // namespace spc
+
+namespace spc {
+namespace {
+
+constexpr size_t kFrameBytes = kScreenRows * kScreenCols * 3 + 3;
+
+// Plain text for a line-drawing look-alike.
+char PlainLookAlike(uint8_t byte) {
+  const AsciiGlyph g = AsciiLookAlike(byte);
+  if (!g.line_drawing) return g.ch;
+  switch (g.ch) {
+    case 'q':
+      return '-';
+    case 'x':
+      return '|';
+    case 'l':
+    case 'k':
+    case 'm':
+    case 'j':
+    case 't':
+    case 'u':
+    case 'v':
+    case 'w':
+    case 'n':
+      return '+';
+    case '~':
+      return 'o';
+    default:
+      return '#';
+  }
+}
+
+}  // namespace
+
+std::string EncodeTerminalState(const TerminalState& state) {
+  std::string out(sizeof(termios), '\0');
+  std::memcpy(out.data(), &state.shell_modes, sizeof(termios));
+  out += static_cast<char>(state.has_frame ? 1 : 0);
+  if (!state.has_frame) return out;
+  for (const Cell& c : state.cells) {
+    out += static_cast<char>(c.ch);
+    out += static_cast<char>(c.attr);
+    out += static_cast<char>(c.blink ? 1 : 0);
+  }
+  out += static_cast<char>(state.cursor_row);
+  out += static_cast<char>(state.cursor_col);
+  out += static_cast<char>(state.cursor_mode);
+  return out;
+}
+
+std::optional<TerminalState> DecodeTerminalState(std::string_view bytes) {
+  if (bytes.size() < sizeof(termios) + 1) return std::nullopt;
+  TerminalState state;
+  std::memcpy(&state.shell_modes, bytes.data(), sizeof(termios));
+  const uint8_t has_frame = static_cast<uint8_t>(bytes[sizeof(termios)]);
+  const std::string_view frame = bytes.substr(sizeof(termios) + 1);
+  if (has_frame == 0 && frame.empty()) return state;
+  if (has_frame != 1 || frame.size() != kFrameBytes) return std::nullopt;
+  state.has_frame = true;
+  for (size_t i = 0; i < state.cells.size(); ++i) {
+    const uint8_t blink = static_cast<uint8_t>(frame[3 * i + 2]);
+    if (blink > 1) return std::nullopt;
+    state.cells[i] = Cell{static_cast<uint8_t>(frame[3 * i]),
+                          static_cast<uint8_t>(frame[3 * i + 1]), blink == 1};
+  }
+  const size_t at = state.cells.size() * 3;
+  state.cursor_row = static_cast<uint8_t>(frame[at]);
+  state.cursor_col = static_cast<uint8_t>(frame[at + 1]);
+  state.cursor_mode = static_cast<uint8_t>(frame[at + 2]);
+  if (state.cursor_row < 1 || state.cursor_row > kScreenRows || state.cursor_col < 1 ||
+      state.cursor_col > kScreenCols || state.cursor_mode > 2) {
+    return std::nullopt;
+  }
+  return state;
+}
+
+std::vector<std::string> ScreenLines(const std::array<Cell, kScreenRows * kScreenCols>& cells,
+                                     bool unicode) {
+  std::vector<std::string> lines;
+  size_t last = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    std::string line;
+    size_t kept = 0;
+    for (int col = 0; col < kScreenCols; ++col) {
+      const uint8_t byte = cells[row * kScreenCols + col].ch;
+      const bool blank = byte == ' ' || byte == 0 || byte == 0xFF;
+      if (blank) {
+        line += ' ';
+      } else if (unicode) {
+        AppendUtf8(line, Cp437ToUnicode(byte));
+      } else {
+        line += PlainLookAlike(byte);
+      }
+      if (!blank) kept = line.size();
+    }
+    line.resize(kept);
+    lines.push_back(line);
+    if (kept > 0) last = lines.size();
+  }
+  lines.resize(last);
   return lines;
 }
 

@@ -3,11 +3,17 @@
 // Pure functions, so they can be checked without a terminal.
 #pragma once
 
+#include <termios.h>
+
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/display.h"
 
 namespace spc {
 
@@ -62,5 +68,26 @@ AsciiGlyph AsciiLookAlike(uint8_t byte);
 // The message shown instead of the screen while the terminal has fewer than 80 columns or
 // 25 rows: lines no wider than `cols` (words are not split unless a word alone is wider).
 std::vector<std::string> TooSmallMessage(int cols, int rows);
+
+// What a program hands the next one so that it takes the terminal over as it is: the shell's
+// terminal modes (restored when the package returns to the shell) and, when the terminal shows
+// the emulated screen, its cells, where the cursor is and how it is shown.
+struct TerminalState {
+  termios shell_modes{};
+  bool has_frame = false;
+  std::array<Cell, kScreenRows * kScreenCols> cells{};
+  int cursor_row = 1;  // 1-based
+  int cursor_col = 1;
+  int cursor_mode = 1;  // curs_set(): 0 hidden, 1 line, 2 block
+};
+std::string EncodeTerminalState(const TerminalState& state);
+// None for bytes of another length or values out of range.
+std::optional<TerminalState> DecodeTerminalState(std::string_view bytes);
+
+// The screen as lines of UTF-8 text for the shell's screen when the program ends showing
+// something: every row down to the last one that is not blank, trailing blanks dropped. None
+// at all for a blank screen. `unicode` false gives ASCII look-alikes.
+std::vector<std::string> ScreenLines(const std::array<Cell, kScreenRows * kScreenCols>& cells,
+                                     bool unicode);
 
 }  // namespace spc

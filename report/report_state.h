@@ -8,6 +8,7 @@
 
 #include "platform/keys.h"
 #include "platform/trap.h"
+#include "stats/control_chart_values.h"
 #include "store/shared_block.h"
 #include "ui/screen_context.h"
 
@@ -47,6 +48,10 @@ struct ReportState {
   int first_valid = 0;  // FindFirstValid: the row of the first sample flagged "T"
 
   // Subsystems add the private state they own below, each in its own block.
+
+  // Chart: the control values drawn and the message of its tests (20 blanks for none).
+  ControlValues chart_limits;
+  std::string chart_message;
 };
 
 }  // namespace spc

@@ -1,12 +1,9 @@
 // Placeholders of the report screens still to come, so that the program links meanwhile.
 #include "report/batch_print.h"
 #include "report/cell_setup.h"
-#include "report/control_chart.h"
 
 namespace spc {
 
-void DrawControlChart(Pc&, ReportState&) {}
-void RunControlChartReport(Pc&, ReportState&) {}
 bool RunCellSetup(Pc&, ReportState&, int) {
   return false;
 }

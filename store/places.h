@@ -92,6 +92,13 @@ enum class Place : int {
   kReportReadSampleFlags = 611,
   kReportPrintDataTable = 620,
   kReportTestPlotDriver = 630,
+  // The chart, its printouts and the plotting program (650-699)
+  kChartPrintScreen = 660,
+  kChartFormFeed = 661,
+  kChartStartPlotter = 663,
+  kPlotMakeFolder = 680,
+  kPlotWriteChart = 681,
+  kPlotStartReport = 682,
   // Transfer program (800-899)
   kTransferMakeDir = 800,
   kTransferRemoveDir = 801,

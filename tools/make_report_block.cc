@@ -1,14 +1,17 @@
 // Makes what the data manager hands the report program, for running IRX-REPA by hand or
 // from an end-to-end test: the study's sample and corrective action files in DIRECTORY and
-// a hand-off file with the shared block of one characteristic of eight samples (one
-// skipped, one deleted). Prints the hand-off file's path for IRX-REPA --handoff.
-// Usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]]
+// the shared block of one characteristic of eight samples (one skipped, one deleted), which
+// it hands to PROGRAM (started in its place) as a program of the package would.
+// Usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]] -- PROGRAM [ARGS]
 // SAMPLES hands over only the first so many of the eight.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/handoff_file.h"
 #include "store/records.h"
@@ -45,7 +48,20 @@ std::string Pad(const std::string& text, size_t width) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int all_argc, char** argv) {
+  // What follows "--" is the program to start with the block.
+  int argc = all_argc;
+  for (int i = 1; i < all_argc; ++i) {
+    if (std::string(argv[i]) == "--") {
+      argc = i;
+      break;
+    }
+  }
+  if (argc + 1 >= all_argc) {
+    std::cerr << "usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]] -- "
+                 "PROGRAM [ARGS]\n";
+    return 2;
+  }
   if (argc < 2) {
     std::cerr << "usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]]\n";
     return 2;
@@ -113,6 +129,15 @@ int main(int argc, char** argv) {
   b.average_moving_range = 0.34f;
   std::ofstream(dir / "IRX-3.12", std::ios::binary) << samples;
   std::ofstream(dir / "IRXX-3.12", std::ios::binary) << codes;
-  std::cout << spc::WriteHandoffFile(spc::EncodeSharedBlock(b)) << "\n";
-  return 0;
+  spc::Handoff handoff;
+  handoff.block = spc::EncodeSharedBlock(b);
+  const int carrier = spc::WriteHandoffCarrier(handoff);
+  std::vector<std::string> next = {argv[argc + 1], "--handoff-fd", std::to_string(carrier)};
+  for (int i = argc + 2; i < all_argc; ++i) next.push_back(argv[i]);
+  std::vector<char*> cargv;
+  for (std::string& a : next) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  ::execv(cargv[0], cargv.data());
+  std::cerr << "spc_report_block: cannot start " << next[0] << "\n";
+  return 1;
 }

@@ -6,7 +6,7 @@ source "$(dirname "$0")/tmux_helpers.sh"
 e2e_init "$1"
 
 e2e_start 80 25 tmux-256color \
-  'P=$("$BIN/spc_report_block" .); "$BIN/IRX-REPA" --handoff "$P"; echo "EXITED-$?"; stty -g >stty-after.txt'
+  '"$BIN/spc_report_block" . -- "$BIN/IRX-REPA"; echo "EXITED-$?"; stty -g >stty-after.txt'
 e2e_wait_for "REPORT SELECTION"
 e2e_wait_for "CHARACTERISTIC  NO.  1"
 e2e_keys 1 Enter

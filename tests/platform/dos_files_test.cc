@@ -1,10 +1,13 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/test_machine.h"
 
@@ -136,6 +139,142 @@ TEST_F(DosFilesTest, WholeFilesRenameAndCopy) {
   EXPECT_FALSE(files_.Exists("COPY"));
   EXPECT_EQ(files_.ReadFile("MOVED"), "AB");
   EXPECT_EQ(CodeOf([&] { files_.Rename("MOVED", "PK-TMP"); }), dos::kPathFileAccess);
+}
+
+TEST_F(DosFilesTest, NamesWithControlCharactersAreBadFileNames) {
+  // Each would otherwise reach the host: a NUL cuts the host path short, and the rest are
+  // names DOS cannot hold.
+  const std::string names[] = {std::string("IRXDATA\\..\0\\..\\X", 14), std::string("SP\0", 3),
+                               "PK\tTMP", "A\x1F", "IRX\x7F"};
+  std::ofstream(dir_ + "/work/SP") << "kept";
+  faulty_.Fail(FaultyFs::Op::kAny, "", EIO, -1);  // a host call would answer 57, not 64
+  for (const std::string& name : names) {
+    const std::function<void()> ops[] = {
+        [&] { files_.OpenRandom(1, name, 10); }, [&] { files_.ReadFile(name); },
+        [&] { files_.WriteFile(name, "x"); },    [&] { files_.Delete(name); },
+        [&] { files_.Rename("SP", name); },      [&] { files_.MakeDir(name); },
+        [&] { files_.TestOpen(name); },
+    };
+    for (const auto& op : ops) EXPECT_EQ(CodeOf(op), dos::kBadFileName) << name;
+    EXPECT_FALSE(files_.Exists(name));
+  }
+  faulty_.Clear();
+  EXPECT_EQ(files_.ReadFile("SP"), "kept");
+}
+
+TEST_F(DosFilesTest, WrittenFilesAreNeverReachedThroughASymbolicLink) {
+  const std::string victim = dir_ + "/victim";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, dir_ + "/work/PK-TMP");
+  fs::create_symlink(dir_ + "/made-by-link", dir_ + "/work/DANGLING");
+  const std::function<void()> writes[] = {
+      [&] { files_.WriteFile("PK-TMP", "IRX\r\n"); },
+      [&] { files_.OpenRandom(1, "PK-TMP", 10); },
+      [&] { files_.WriteFile("DANGLING", "x"); },
+      [&] { files_.Copy("SP.DAT", "PK-TMP"); },
+  };
+  std::ofstream(dir_ + "/work/SP.DAT") << "data";
+  for (const auto& op : writes) EXPECT_EQ(CodeOf(op), dos::kPermissionDenied);
+  std::ifstream in(victim);
+  std::string kept((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(kept, "precious");
+  EXPECT_FALSE(fs::exists(dir_ + "/made-by-link"));
+  // Reading through a link is as before.
+  EXPECT_EQ(files_.ReadFile("PK-TMP"), "precious");
+}
+
+TEST_F(DosFilesTest, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo((dir_ + "/work/RESULTS").c_str(), 0600), 0);
+  fs::create_directories(dir_ + "/work/IRXDATA");
+  struct Case {
+    const char* name;
+    int code;
+  } cases[] = {{"RESULTS", dos::kPermissionDenied}, {"IRXDATA", dos::kPathFileAccess}};
+  for (const Case& c : cases) {
+    // A named pipe with no writer would hold any of these up for ever.
+    EXPECT_EQ(CodeOf([&] { files_.ReadFile(c.name); }), c.code) << c.name;
+    EXPECT_EQ(CodeOf([&] { files_.TestOpen(c.name); }), c.code) << c.name;
+    EXPECT_EQ(CodeOf([&] { files_.OpenRandom(2, c.name, 8); }), c.code) << c.name;
+  }
+}
+
+// Counts how often a directory is listed.
+class ListCountingFs : public FaultyFs {
+ public:
+  using FaultyFs::FaultyFs;
+  int List(const std::string& dir, std::vector<std::string>& names) override {
+    ++lists;
+    return FaultyFs::List(dir, names);
+  }
+  int lists = 0;
+};
+
+TEST(DosNameCache, ListsALowerCaseDirectoryOnceAndFollowsItsChanges) {
+  const std::string dir = test::MakeScratchDir();
+  fs::create_directories(dir + "/irxdata/a");
+  for (int i = 1; i <= 20; ++i)
+    std::ofstream(dir + "/irxdata/a/irx-" + std::to_string(i) + ".1") << i;
+  PosixFs posix;
+  ListCountingFs counting(posix);
+  DriveMap map;
+  map.working_dir = dir;
+  DosFiles files(counting, map);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 1; i <= 20; ++i) {
+      const std::string name = "IRXDATA\\A\\IRX-" + std::to_string(i) + ".1";
+      EXPECT_EQ(files.ReadFile(name), std::to_string(i));
+    }
+  }
+  EXPECT_EQ(counting.lists, 3);  // the working directory, irxdata/ and irxdata/a/, once each
+
+  const std::string a = dir + "/irxdata/a/";
+  // What this program creates, renames and deletes.
+  files.WriteFile("IRXDATA\\A\\IRX-21.1", "new");
+  EXPECT_EQ(files.HostPath("irxdata\\a\\irx-21.1"), a + "IRX-21.1");
+  files.Rename("IRXDATA\\A\\IRX-1.1", "IRXDATA\\A\\IRX-30.1");
+  EXPECT_FALSE(files.Exists("IRXDATA\\A\\IRX-1.1"));
+  EXPECT_EQ(files.HostPath("IRXDATA\\A\\IRX-30.1"), a + "IRX-30.1");
+  files.Delete("IRXDATA\\A\\IRX-2.1");
+  EXPECT_FALSE(files.Exists("IRXDATA\\A\\IRX-2.1"));
+  files.WriteFile("IRXDATA\\A\\IRX-2.1", "again");  // made anew in the case given
+  EXPECT_TRUE(fs::exists(a + "IRX-2.1"));
+  EXPECT_FALSE(fs::exists(a + "irx-2.1"));
+  files.MakeDir("IRXDATA\\A\\SUB");
+  files.WriteFile("IRXDATA\\A\\SUB\\X", "x");
+  files.Rename("IRXDATA\\A\\SUB", "IRXDATA\\A\\MOVED");
+  EXPECT_EQ(files.ReadFile("irxdata\\a\\moved\\x"), "x");
+
+  // What another process does to the directory meanwhile.
+  std::ofstream(a + "irx-40.1") << "theirs";
+  EXPECT_EQ(files.ReadFile("IRXDATA\\A\\IRX-40.1"), "theirs");
+  fs::remove(a + "irx-3.1");
+  EXPECT_FALSE(files.Exists("IRXDATA\\A\\IRX-3.1"));
+  fs::rename(a + "irx-4.1", a + "irx-41.1");
+  EXPECT_EQ(files.ReadFile("IRXDATA\\A\\IRX-41.1"), "4");
+  EXPECT_FALSE(files.Exists("IRXDATA\\A\\IRX-4.1"));
+  fs::remove_all(dir);
+}
+
+TEST(DosNameCache, ASettledListIsRenewedWhenTheDirectoryChanges) {
+  const std::string dir = test::MakeScratchDir();
+  fs::create_directories(dir + "/data");
+  std::ofstream(dir + "/data/one") << "1";
+  // A directory last changed long ago: its list is trusted for names it lacks.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(dir + "/data", old);
+  PosixFs posix;
+  ListCountingFs counting(posix);
+  DriveMap map;
+  map.working_dir = dir;
+  DosFiles files(counting, map);
+  EXPECT_EQ(files.ReadFile("DATA\\ONE"), "1");
+  const int lists = counting.lists;
+  EXPECT_FALSE(files.Exists("DATA\\TWO"));
+  EXPECT_FALSE(files.Exists("DATA\\TWO"));
+  EXPECT_EQ(counting.lists, lists);         // a miss in a settled list lists nothing
+  std::ofstream(dir + "/data/two") << "2";  // another process; the stamp moves
+  EXPECT_EQ(files.ReadFile("DATA\\TWO"), "2");
+  fs::remove_all(dir);
 }
 
 TEST_F(DosFilesTest, ReplaceRenamesOverAnExistingFile) {

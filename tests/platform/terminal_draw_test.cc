@@ -116,3 +116,66 @@ TEST(TerminalDraw, TooSmallMessageFitsAndNamesBothSizes) {
 
 }  // namespace
 }  // namespace spc
+
+namespace spc {
+namespace {
+
+TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
+  TerminalState state;
+  state.shell_modes.c_lflag = ICANON | ECHO;
+  state.has_frame = true;
+  state.cells[0] = Cell{0xC9, 0x1F};
+  state.cells[1999] = Cell{'X', 0x70, true};
+  state.cursor_row = 25;
+  state.cursor_col = 80;
+  state.cursor_mode = 2;
+  const std::string bytes = EncodeTerminalState(state);
+  auto back = DecodeTerminalState(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->shell_modes.c_lflag, state.shell_modes.c_lflag);
+  EXPECT_EQ(back->cells, state.cells);
+  EXPECT_EQ(back->cursor_row, 25);
+  EXPECT_EQ(back->cursor_col, 80);
+  EXPECT_EQ(back->cursor_mode, 2);
+
+  TerminalState no_frame;
+  auto modes_only = DecodeTerminalState(EncodeTerminalState(no_frame));
+  ASSERT_TRUE(modes_only);
+  EXPECT_FALSE(modes_only->has_frame);
+
+  const size_t cursor_at = bytes.size() - 3;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } bad[] = {
+      {"cut short", bytes.substr(0, bytes.size() - 1)},
+      {"too long", bytes + "x"},
+      {"modes only, cut", bytes.substr(0, sizeof(termios))},
+      {"row 0", std::string(bytes).replace(cursor_at, 1, 1, '\0')},
+      {"row 26", std::string(bytes).replace(cursor_at, 1, 1, '\x1A')},
+      {"column 81", std::string(bytes).replace(cursor_at + 1, 1, 1, '\x51')},
+      {"cursor mode 3", std::string(bytes).replace(cursor_at + 2, 1, 1, '\x03')},
+      {"blink 2", std::string(bytes).replace(cursor_at - 1, 1, 1, '\x02')},
+  };
+  for (const Case& c : bad) EXPECT_FALSE(DecodeTerminalState(c.bytes)) << c.what;
+}
+
+TEST(ScreenLines, KeepTheRowsDownToTheLastShownAndDropTrailingBlanks) {
+  std::array<Cell, kScreenRows * kScreenCols> cells{};
+  EXPECT_TRUE(ScreenLines(cells, true).empty());  // a cleared screen leaves nothing
+  const std::string message = "  SYSTEM ERROR #  53  AT LINE #  100 .  PRESS ANY KEY TO EXIT.";
+  for (size_t i = 0; i < message.size(); ++i) {
+    cells[24 * kScreenCols + i].ch = static_cast<uint8_t>(message[i]);
+  }
+  cells[0].ch = 0xC9;  // a double-line corner
+  cells[1].ch = 0xCD;
+  auto lines = ScreenLines(cells, true);
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "╔═");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[24], message);
+  EXPECT_EQ(ScreenLines(cells, false)[0], "+-");
+}
+
+}  // namespace
+}  // namespace spc

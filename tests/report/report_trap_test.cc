@@ -100,7 +100,7 @@ TEST(ReportBatchPath, HandOffCode200NeverShowsTheMenu) {
 
 TEST(ReportChartOption, ChartComesBackToTheMenuInTextMode) {
   TestMachine m;
-  m.Keys("\"2\" Enter F2");
+  m.Keys("\"2\" Enter F2 F2");  // F2 on the chart, then F2 at the menu
   m.StopAt("IRX-MAN");
   m.Run("IRX-REPA", EncodeSharedBlock(ReportBlock()));
   ASSERT_EQ(m.starts().size(), 1u);

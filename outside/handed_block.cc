@@ -1,0 +1,27 @@
+#include "outside/handed_block.h"
+
+#include <optional>
+#include <string>
+
+namespace spc {
+
+SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program) {
+  TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
+  std::string error;
+  std::optional<SharedBlock> block;
+  if (pc.handoff()) block = DecodeSharedBlock(*pc.handoff(), error);
+  if (block) return std::move(*block);
+  d.Color(7, 0);
+  d.Cls();
+  d.PrintAt(12, 1,
+            program + (pc.handoff() ? ": the shared block handed over is damaged:"
+                                    : ": started without the data of a study."));
+  d.PrintAt(13, 1, error.substr(0, 80));
+  d.PrintAt(15, 1, "PRESS ANY KEY FOR THE PACKAGE MENU.");
+  pc.WaitKey();
+  pc.StartProgram("PK-MAN", std::nullopt);
+}
+
+}  // namespace spc

@@ -1,0 +1,13 @@
+// The shared block a program of the package was started with.
+#pragma once
+
+#include "platform/pc.h"
+#include "store/shared_block.h"
+
+namespace spc {
+
+// The block handed over. Without one, or with a damaged one, the program says so on its
+// screen and, at a key, starts the package menu instead: there is no study to work on.
+SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program);
+
+}  // namespace spc

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Cost of a hand-off: N round trips data manager -> zone program -> data manager in a real
+# terminal (tmux), beside N exec pairs of a tiny binary in the same run, and the bytes one
+# round trip writes to the terminal under tmux-256color and xterm-256color.
+#   scripts/bench-handoff.sh [N] [BIN_DIR]      (defaults: 50, build/bin)
+# A figure is the best of three runs; the fixed start and end of a run (the first start, the
+# way out through the package menu) is taken off by a run of no round trip.
+set -euo pipefail
+N=${1:-50}
+BIN=$(cd "${2:-$(dirname "$0")/../build/bin}" && pwd)
+command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/spc-bench.XXXXXX")
+socket=""
+run=0
+trap '[ -z "$socket" ] || tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+
+# The floor: a tiny C program that execs itself COUNT times.
+cat >"$work/bare.c" <<'C'
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  int n = argc > 1 ? atoi(argv[1]) : 0;
+  if (n > 0) {
+    char next[16];
+    snprintf(next, sizeof next, "%d", n - 1);
+    execl(argv[0], argv[0], next, (char*)0);
+    return 1;
+  }
+  return 0;
+}
+C
+cc -O2 -o "$work/bare" "$work/bare.c"
+"$BIN/spc_demo" "$work/data" >/dev/null
+
+now_ns() { date +%s%N; }
+
+# trips TERM COUNT: "nanoseconds bytes" of one run of COUNT round trips in an 80 x 25 pane.
+trips() {
+  local term=$1 count=$2 i
+  rm -f "$work/go" "$work/time" "$work/out"
+  [ -z "$socket" ] || tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+  run=$((run + 1))
+  socket="spc-bench-$$-$run"
+  tmux -u -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$work/data'; export TERM=$term; while [ ! -e '$work/go' ]; do sleep 0.01; done
+     s=\$(date +%s%N); '$BIN/IRX-MAN'; e=\$(date +%s%N); echo \$((e - s)) >'$work/time'
+     exec sleep 600"
+  tmux -L "$socket" pipe-pane -o "cat >>'$work/out'"
+  local keys=(2 Enter 1 Enter)
+  for ((i = 0; i < count; i++)); do keys+=(9 Enter x); done
+  keys+=(F10 y 0)
+  : >"$work/go"
+  tmux -L "$socket" send-keys "${keys[@]}"
+  for ((i = 0; i < 3000; i++)); do
+    [ -s "$work/time" ] && break
+    sleep 0.01
+  done
+  [ -s "$work/time" ] || { echo "the run of $count round trips did not end" >&2; exit 1; }
+  sleep 0.2  # the last bytes through the pipe
+  echo "$(cat "$work/time") $(wc -c <"$work/out")"
+}
+
+# best TERM COUNT: the fastest of three runs ("nanoseconds bytes").
+best() {
+  local r b=""
+  for _ in 1 2 3; do
+    r=$(trips "$1" "$2")
+    if [ -z "$b" ] || [ "${r% *}" -lt "${b% *}" ]; then b=$r; fi
+  done
+  echo "$b"
+}
+
+bare_best=""
+for _ in 1 2 3; do
+  s=$(now_ns)
+  "$work/bare" $((2 * N))
+  e=$(now_ns)
+  t=$((e - s))
+  if [ -z "$bare_best" ] || [ "$t" -lt "$bare_best" ]; then bare_best=$t; fi
+done
+
+for term in tmux-256color xterm-256color; do
+  base=$(best "$term" 0)
+  full=$(best "$term" "$N")
+  trip_ns=$(((${full% *} - ${base% *}) / N))
+  trip_bytes=$(((${full#* } - ${base#* }) / N))
+  pair_ns=$((bare_best / N))
+  awk -v t="$trip_ns" -v p="$pair_ns" -v b="$trip_bytes" -v term="$term" -v n="$N" 'BEGIN {
+    printf "%-15s round trip %7.3f ms   bare exec pair %7.3f ms   ratio %.2fx (target <= 2.5x)   %d bytes to the terminal (target < 3072)   N=%d\n",
+      term, t / 1e6, p / 1e6, t / p, b, n }'
+done
