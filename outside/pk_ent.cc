@@ -34,6 +34,7 @@ constexpr int kCorrectiveFile = 4;
 constexpr int kListRows = 20;  // rows 4..23
 constexpr int kFormColumn = 22;
 constexpr int kPanel = 49;
+constexpr int kMaxSampleNumber = 32767;
 
 // Every failure: the code and place on the bottom line, F10 tries again, F2 gives up and the
 // block goes back to the data manager.
@@ -514,7 +515,9 @@ void Import(Entry& e) {
   std::string text;
   Guarded(e.trap, PlaceNumber(Place::kEntryReadImportFile),
           [&] { text = e.pc.files().ReadFile(name); });
-  const ImportCheck check = CheckSampleCsv(text, e.chars, e.readings);
+  ImportCheck check = CheckSampleCsv(text, e.chars, e.readings);
+  if (check.error.empty() && e.ns + static_cast<int64_t>(check.samples.size()) > kMaxSampleNumber)
+    check.error = "OVER 32767 SAMPLES IN STUDY";
   if (!check.error.empty()) {
     e.messages = {check.bad_line > 0 ? "CSV LINE " + NumText(check.bad_line) + " REFUSED:"
                                      : "CSV FILE REFUSED:",
@@ -568,6 +571,12 @@ void Run(Entry& e) {
         case key::kF2:
           return;
         case key::kF1:
+          // Sample numbers are 16-bit wherever the package keeps them.
+          if (e.ns >= kMaxSampleNumber) {
+            e.messages = {"THE STUDY IS FULL: NO", "SAMPLE CAN BE ADDED TO IT."};
+            redraw = true;
+            break;
+          }
           EditSample(e, e.ns + 1, true);
           LastPage(e);
           redraw = true;

@@ -305,6 +305,31 @@ TEST_F(Entry, ImportWritesEverySampleOrNone) {
   EXPECT_EQ(m.ReadFile(kCodes), codes_);  // imports carry no codes
 }
 
+// Sample numbers are 16-bit whole numbers everywhere in the package: a study holds at most
+// 32767 samples, and neither an import nor a new sample goes past that.
+TEST_F(Entry, AStudyHoldsAtMost32767Samples) {
+  std::string full = sample_file_;
+  for (int k = 2; k <= 32766; ++k) full += first_;
+  m.WriteFile(kSamples, full);
+  m.WriteFile("TWO.CSV", "3/7/94,8:00,,1,2,0,0\n3/8/94,8:00,,1,2,0,0\n");
+  Run("F3 \"TWO.CSV\" Enter");
+  EXPECT_EQ(m.Text(15, 49, 17), "CSV FILE REFUSED:");
+  EXPECT_EQ(m.Text(16, 49, 27), "OVER 32767 SAMPLES IN STUDY");
+  EXPECT_EQ(m.Text(17, 49, 17), "NOTHING IMPORTED.");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size());
+
+  m.WriteFile("ONE.CSV", "3/7/94,8:00,,1,2,0,0\n");
+  Run("F3 \"ONE.CSV\" Enter");
+  EXPECT_EQ(m.Text(15, 49, 20), "1 SAMPLES IMPORTED. ");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size() + kLength);
+
+  Run("F1");
+  EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY");
+  EXPECT_EQ(m.Text(15, 49, 22), "THE STUDY IS FULL: NO ");
+  EXPECT_EQ(m.Text(16, 49, 26), "SAMPLE CAN BE ADDED TO IT.");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size() + kLength);
+}
+
 TEST_F(Entry, HandsBackWithCodeOneWithoutACurrentCharacteristic) {
   SharedBlock b = Block();
   b.characteristic_number = 0;
