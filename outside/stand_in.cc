@@ -94,17 +94,6 @@ void ZoneMultMain(Pc& pc) {
   RoundTrip(pc, "ZONEMULT", "zone analysis / multi charts", "IRX-MAN", handoff::kZone);
 }
 
-void PkCapMain(Pc& pc) {
-  // On the batch path the data manager goes on with the walk; otherwise back to the reports.
-  std::string error;
-  bool batch = false;
-  if (pc.handoff()) {
-    auto b = DecodeSharedBlock(*pc.handoff(), error);
-    batch = b && b->handoff_code == handoff::kBatch;
-  }
-  RoundTrip(pc, "PK-CAP", "histogram / capability reports", batch ? "IRX-MAN" : "IRX-REPA", -1);
-}
-
 void PkStaMain(Pc& pc) {
   ShowTitle(pc, "PK-STA", "status report");
   std::string family;

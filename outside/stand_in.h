@@ -9,7 +9,6 @@ namespace spc {
 void PkManMain(Pc& pc);
 void ZoneMultMain(Pc& pc);
 void PkStaMain(Pc& pc);
-void PkCapMain(Pc& pc);
 void ChartPltMain(Pc& pc);
 
 }  // namespace spc

@@ -18,6 +18,8 @@ class FrontEnd {
   // A key if one is waiting, else nothing. Waits at most about 10 ms, so that polling loops
   // do not spin.
   virtual std::optional<Key> PollKey() = 0;
+  // The key that PollKey would take next, left waiting for it; nothing when none is waiting.
+  virtual std::optional<Key> PeekKey() = 0;
   // Waits for a key.
   virtual Key WaitKey() = 0;
   virtual void Sleep(int milliseconds) = 0;

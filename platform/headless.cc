@@ -27,6 +27,13 @@ std::optional<Key> HeadlessFrontEnd::PollKey() {
   return k;
 }
 
+// A look is no poll: the batch walk looks between its steps however long the volume is, and
+// a program that only looks never waits for a key.
+std::optional<Key> HeadlessFrontEnd::PeekKey() {
+  if (keys_.empty()) return std::nullopt;
+  return keys_.front();
+}
+
 Key HeadlessFrontEnd::WaitKey() {
   if (keys_.empty()) Exhausted();
   idle_polls_ = 0;

@@ -31,6 +31,7 @@ class HeadlessFrontEnd : public FrontEnd {
 
   void Present(const TextDisplay& display) override { last_ = &display; }
   std::optional<Key> PollKey() override;
+  std::optional<Key> PeekKey() override;
   Key WaitKey() override;
   void Sleep(int) override {}
   void Bell() override { ++bells_; }

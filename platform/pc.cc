@@ -19,6 +19,11 @@ std::optional<Key> Pc::Inkey() {
   return front_end_.PollKey();
 }
 
+std::optional<Key> Pc::PeekKey() {
+  front_end_.Present(display_);
+  return front_end_.PeekKey();
+}
+
 Key Pc::WaitKey() {
   front_end_.Present(display_);
   return front_end_.WaitKey();

@@ -53,6 +53,9 @@ class Pc {
 
   // INKEY$: a key if one is waiting, else nothing. Shows the screen first.
   std::optional<Key> Inkey();
+  // The key Inkey would take next, left waiting; nothing if none is waiting. Shows the screen
+  // first.
+  std::optional<Key> PeekKey();
   // Waits for a key, showing the screen first.
   Key WaitKey();
   // Shows the screen, then waits: what was drawn before a pause is seen during it.

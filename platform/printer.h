@@ -21,6 +21,9 @@ class Printer {
   virtual void PrintScreen(const Bitmap& screen) = 0;
   // The program is done with the printer for now: the job so far is complete.
   virtual void EndJob() = 0;
+  // The job goes on in the program started next (a batch chart and its capability report are
+  // one job): this program's next EndJob hands the job on instead of ending it.
+  virtual void KeepJobForNextProgram() {}
 };
 
 // Keeps every job in memory; the default printer of a PC and the one tests read.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr char kJobPrefix[] = "PRINT-";
 constexpr char kBytesSuffix[] = ".PRN";
+constexpr char kHeldJob[] = "HELD-JOB";  // a job that goes on in the next program
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -172,6 +174,7 @@ PrinterSettings HostPrinter::Settings() const {
 void HostPrinter::OpenJob(const PrinterSettings& settings) {
   if (::mkdir(settings.folder.c_str(), 0777) != 0 && errno != EEXIST)
     Fail(errno, "cannot make " + settings.folder);
+  if (ResumeHeldJob(settings)) return;
   for (int n = LastJobNumber(settings.folder) + 1;; ++n) {
     const std::string base = JobName(settings.folder, n);
     const std::string path = base + kBytesSuffix;
@@ -189,12 +192,53 @@ void HostPrinter::OpenJob(const PrinterSettings& settings) {
   open_ = true;
 }
 
+// HELD-JOB holds, a line each: the job's byte file, the bytes written, the pictures, then
+// each picture's offset and file.
+void HostPrinter::HoldJob() {
+  std::ostringstream state;
+  state << job_ << '\n' << written_ << '\n' << pictures_ << '\n';
+  for (const std::string& a : picture_args_) state << a << '\n';
+  const std::string held = job_settings_.folder + "/" + kHeldJob;
+  std::ofstream(held, std::ios::binary | std::ios::trunc) << state.str();
+}
+
+bool HostPrinter::ResumeHeldJob(const PrinterSettings& settings) {
+  const std::string held = settings.folder + "/" + kHeldJob;
+  std::ifstream in(held, std::ios::binary);
+  if (!in) return false;
+  std::string job, written, pictures, line;
+  std::getline(in, job);
+  std::getline(in, written);
+  std::getline(in, pictures);
+  std::vector<std::string> args;
+  while (std::getline(in, line)) args.push_back(line);
+  in.close();
+  ::unlink(held.c_str());
+  // A held job whose byte file is gone is forgotten: the next job is numbered as usual.
+  fd_ = ::open(job.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  job_ = job;
+  job_settings_ = settings;
+  written_ = static_cast<size_t>(std::strtoull(written.c_str(), nullptr, 10));
+  pictures_ = std::atoi(pictures.c_str());
+  picture_args_ = std::move(args);
+  open_ = true;
+  return true;
+}
+
 void HostPrinter::Append(std::string_view bytes) {
+  // A line goes into the job whole or not at all: the retry after a fault sends it again.
+  const size_t before = written_;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(errno, "cannot write " + job_);
+      const int err = errno;
+      if (written_ != before && ::ftruncate(fd_, static_cast<off_t>(before)) == 0) {
+        ::lseek(fd_, static_cast<off_t>(before), SEEK_SET);
+        written_ = before;
+      }
+      Fail(err, "cannot write " + job_);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
     written_ += static_cast<size_t>(n);
@@ -224,6 +268,11 @@ void HostPrinter::EndJob() {
   open_ = false;
   ::close(fd_);
   fd_ = -1;
+  if (keep_) {
+    keep_ = false;
+    HoldJob();
+    return;
+  }
   last_job_ = job_;
   std::vector<std::string> args = {renderer_, job_};
   args.insert(args.end(), picture_args_.begin(), picture_args_.end());

@@ -36,6 +36,9 @@ class HostPrinter : public Printer {
   void Write(std::string_view bytes) override;
   void PrintScreen(const Bitmap& screen) override;
   void EndJob() override;
+  // EndJob then leaves the job's state in the folder (HELD-JOB), and the first printing of
+  // the next printer on that folder appends to the same job.
+  void KeepJobForNextProgram() override { keep_ = true; }
 
   // The byte file of the last job ended ("" before the first); its PDF has the same name
   // ending in .PDF.
@@ -44,12 +47,16 @@ class HostPrinter : public Printer {
  private:
   PrinterSettings Settings() const;
   void OpenJob(const PrinterSettings& settings);
+  // Takes up the job a printer before this one held for it; false when there is none.
+  bool ResumeHeldJob(const PrinterSettings& settings);
+  void HoldJob();
   void Append(std::string_view bytes);
 
   std::string settings_file_;
   std::string renderer_;
   bool wait_;
   bool open_ = false;
+  bool keep_ = false;
   PrinterSettings job_settings_;
   std::string job_;  // host path of the byte file, ending in .PRN
   int fd_ = -1;

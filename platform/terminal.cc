@@ -23,6 +23,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -203,6 +204,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   void Present(const TextDisplay& display) override;
   std::optional<Key> PollKey() override;
+  std::optional<Key> PeekKey() override;
   Key WaitKey() override;
   void Sleep(int milliseconds) override { napms(milliseconds); }
   void Bell() override {
@@ -255,6 +257,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   SCREEN* screen_ = nullptr;
   bool active_ = false;  // curses holds the terminal (until Release)
+  std::optional<Key> peeked_;  // a key PeekKey read and left for the next read
   int colors_ = 0;       // 0 when the terminal shows no colours
   ColourPairs pairs_{0};
   std::array<Glyph, 256> glyphs_{};
@@ -733,7 +736,13 @@ std::optional<Key> TerminalFrontEnd::ReadAfterEscape() {
   return Key(1, key::kEsc);
 }
 
+std::optional<Key> TerminalFrontEnd::PeekKey() {
+  if (!peeked_) peeked_ = PollKey();
+  return peeked_;
+}
+
 std::optional<Key> TerminalFrontEnd::PollKey() {
+  if (peeked_) return std::exchange(peeked_, std::nullopt);
   if (!active_) return std::nullopt;
   const bool busy = Clock::now() - last_empty_poll_ < kBusyPollGap;
   std::optional<Key> k = ReadKey(busy ? kPollWaitMs : 0);
@@ -742,6 +751,7 @@ std::optional<Key> TerminalFrontEnd::PollKey() {
 }
 
 Key TerminalFrontEnd::WaitKey() {
+  if (peeked_) return *std::exchange(peeked_, std::nullopt);
   if (!active_) throw std::logic_error("a key was awaited after the terminal was given back");
   for (;;) {
     if (std::optional<Key> k = ReadKey(-1)) return *k;

@@ -4,6 +4,7 @@
 
 #include "outside/gage_study.h"
 #include "outside/pk_base.h"
+#include "outside/pk_cap.h"
 #include "outside/pk_ent.h"
 #include "outside/stand_in.h"
 #include "programs/programs.h"

@@ -7,10 +7,13 @@
 
 namespace spc {
 
-// Option 7; returns false when it ends with F2 (back to the menu), otherwise starts the next
-// program.
+// RunBatchFromMenu, option 7: the printer prompt (Enter goes on, F2 returns false and changes
+// nothing), then code 210, the default cells, the chart printed with ten empty lines after
+// it, the loading screen and PK-CAP.
 bool RunMenuBatch(Pc& pc, ReportState& r);
-// Hand-off code 200: prints the chart and starts the capability program; never returns.
+// Hand-off code 200: with fewer than two valid samples straight back to the data manager;
+// otherwise the default cells, the chart printed with ten empty lines and PK-CAP, the code
+// still 200. Never returns.
 [[noreturn]] void RunBatchChart(Pc& pc, ReportState& r);
 
 }  // namespace spc

@@ -133,11 +133,14 @@ std::vector<int> RowSampleNumbers(Pc& pc, ReportState& r) {
   });
   if (!read) return in_order;
   const size_t length = static_cast<size_t>(SampleRecordLength(b.characteristic_count));
+  // The data manager reads no further than the first hundred samples of the range.
+  const int last = std::min<int>(b.range_to, b.range_from + kMaxSamples - 1);
   std::vector<int> rows;
-  for (int sample = b.range_from; sample <= b.range_to && rows.size() < kMaxSamples; ++sample) {
+  for (int sample = b.range_from; sample <= last; ++sample) {
     const size_t at = length * static_cast<size_t>(sample) + SlotOffset(c) + kSlotFlagOffset;
     if (sample < 1 || at >= file.size()) break;
-    if (file[at] != 'F') rows.push_back(sample);
+    // The data manager hands over valid and skipped samples; any other flag is a deleted one.
+    if (file[at] == 'T' || file[at] == 'S') rows.push_back(sample);
   }
   if (static_cast<int>(rows.size()) != n) return in_order;
   return rows;

@@ -99,6 +99,15 @@ enum class Place : int {
   kPlotMakeFolder = 680,
   kPlotWriteChart = 681,
   kPlotStartReport = 682,
+  // Capability program PK-CAP (700-749)
+  kCapPrint = 700,
+  kCapPrintScreen = 701,
+  kCapStartProgram = 702,
+  // Batch printing of the report program (also 700-749)
+  kReportBatchPrintScreen = 710,
+  kReportBatchEmptyLines = 711,
+  kReportBatchStartCapability = 712,
+  kReportBatchStartManager = 713,
   // Transfer program (800-899)
   kTransferMakeDir = 800,
   kTransferRemoveDir = 801,

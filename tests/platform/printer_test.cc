@@ -3,8 +3,10 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +163,41 @@ TEST_F(HostPrinterTest, ScreenPrintIsAPictureSheetWithAPng) {
   EXPECT_EQ(PdfText(base + ".PDF"), "\fAFTER\n\f\n") << "a picture sheet, then the text sheet";
 }
 
+TEST_F(HostPrinterTest, AJobKeptForTheNextProgramGoesOnThere) {
+  Bitmap screen(640, 200);
+  for (int x = 0; x < 640; ++x) screen.set(x, 50, 1);
+  {
+    // The report program's batch chart: the screen print and ten empty lines, then a start.
+    HostPrinter chart(settings, PrintRenderer(), /*wait=*/true);
+    chart.PrintScreen(screen);
+    chart.Write("\r\n\r\n");
+    chart.KeepJobForNextProgram();
+    chart.EndJob();
+    EXPECT_EQ(chart.last_job(), "") << "no job ended";
+  }
+  HostPrinter report(settings, PrintRenderer(), /*wait=*/true);
+  report.Write("REPORT\r\n\x0c");
+  report.EndJob();
+  const std::string base = dir + "/PRINTS/PRINT-0001";
+  EXPECT_EQ(report.last_job(), base + ".PRN");
+  EXPECT_EQ(ReadHostFile(base + ".PRN"), "\r\n\r\nREPORT\r\n\x0c");
+  EXPECT_TRUE(std::filesystem::exists(base + "-1.PNG")) << "the chart's picture is in the job";
+  EXPECT_EQ(PdfText(base + ".PDF"), "\fREPORT\n\f\n") << "the picture sheet, then the text";
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PRINTS/PRINT-0002.PRN"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PRINTS/HELD-JOB"));
+
+  // A held job whose file is gone is forgotten.
+  HostPrinter held(settings, PrintRenderer(), /*wait=*/true);
+  held.Write("X");
+  held.KeepJobForNextProgram();
+  held.EndJob();
+  std::filesystem::remove(dir + "/PRINTS/PRINT-0002.PRN");
+  HostPrinter next(settings, PrintRenderer(), /*wait=*/true);
+  next.Write("Y");
+  next.EndJob();
+  EXPECT_EQ(ReadHostFile(next.last_job()), "Y");
+}
+
 TEST_F(HostPrinterTest, StateSettingReportsAFaultUntilPutRight) {
   HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
   Settings("FOLDER=" + dir + "/PRINTS\nSTATE=OFFLINE\n");
@@ -203,6 +240,36 @@ TEST_F(HostPrinterTest, UnwritableFolderIsADeviceFault) {
   } catch (const DosError& e) {
     EXPECT_EQ(e.code(), dos::kDeviceFault);
   }
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+// A disk that fills up in the middle of a line: the part written goes again, so that the F10
+// retry does not print the start of the line twice.
+TEST_F(HostPrinterTest, ALineCutShortByAFullDiskIsTakenBack) {
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/false);
+  p.Write("FIRST LINE\r\n");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 20;  // the job may grow by 8 bytes more
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int code = 0;
+  try {
+    p.Write("A LINE TOO LONG FOR THE DISK\r\n");
+  } catch (const DosError& e) {
+    code = e.code();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_NE(code, 0);
+  p.Write("A LINE TOO LONG FOR THE DISK\r\n");  // the retry
+  p.EndJob();
+  EXPECT_EQ(ReadHostFile(p.last_job()), "FIRST LINE\r\nA LINE TOO LONG FOR THE DISK\r\n");
 }
 
 }  // namespace

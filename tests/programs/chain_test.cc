@@ -59,7 +59,7 @@ TEST(StandIns, PkCapGoesOnWithTheBatch) {
   m.StopAt("IRX-MAN");
   SharedBlock sent;
   sent.handoff_code = 200;
-  m.Keys("x");
+  sent.report_type_code = "RNG";  // the batch prints unattended: no key
   m.Run("PK-CAP", EncodeSharedBlock(sent));
   ASSERT_EQ(m.starts().size(), 1u);
   EXPECT_EQ(m.starts()[0].name, "IRX-MAN");

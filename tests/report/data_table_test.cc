@@ -166,6 +166,54 @@ TEST_F(DataTableTest, HiddenDeletedSamplesKeepTheirOwnCodes) {
   EXPECT_EQ(m.Screen().find("D5"), std::string::npos) << "the deleted sample's codes stay out";
 }
 
+TEST_F(DataTableTest, AnyFlagButTOrSCountsAsDeletedWhenMatchingCodes) {
+  // The data manager hides a sample whose flag is neither "T", "S" nor "F" as a deleted
+  // one; its codes must stay out and the rows after it keep their own.
+  for (const char flag : {'X', 'f', ' ', '\0'}) {
+    TestMachine t;
+    t.files().MakeDir("IRXDATA");
+    t.files().MakeDir("IRXDATA\\A");
+    std::string samples = ReferenceSampleFile();
+    samples[5 * 100 + 50] = flag;
+    t.WriteFile(kSamplePath, samples);
+    t.WriteFile(kCorrectivePath, CorrectiveFile({"", "", "", "", "D5D5", "S6S6", "S7S7", ""}));
+    t.Keys("\"1\" Enter");
+    t.Run("IRX-REPA", EncodeSharedBlock(ReportBlock("F ")), {}, true);
+    EXPECT_EQ(t.Text(13, 25, 26), "COR. CODE: AVG: S6 RNG: S6") << "flag " << int{flag};
+    EXPECT_EQ(t.Text(15, 25, 26), "COR. CODE: AVG: S7 RNG: S7") << "flag " << int{flag};
+    EXPECT_EQ(t.Screen().find("D5"), std::string::npos) << "flag " << int{flag};
+  }
+}
+
+TEST_F(DataTableTest, HiddenDeletedRowsOfALongRangeEndWhereTheRetrievalEnds) {
+  // A range of 120 samples: the data manager reads samples 1 to 100 only, so with sample 5
+  // deleted it hands over 99 rows, and sample 6 is row 5.
+  std::string samples(100, ' ');
+  for (int k = 1; k <= 120; ++k) {
+    std::string record(100, '\0');
+    record[50] = k == 5 ? 'F' : 'T';
+    samples += record;
+  }
+  m.WriteFile(kSamplePath, samples);
+  m.WriteFile(kCorrectivePath, CorrectiveFile({"", "", "", "", "D5D5", "S6S6", "S7S7"}));
+  SharedBlock b = ReportBlock("F ");
+  b.range_to = 120;
+  for (int row = 1; row <= 99; ++row) {
+    b.sample_texts[row] = {"06-01-1994", "08:00", Pad("", 20)};
+    b.sample_flags[row] = "T";
+  }
+  b.retrieved_count = 99;
+  b.non_deleted_count = 99;
+  Show(b, "");
+  ExpectTexts(m, {
+                     {12, 3, "  5"},
+                     {13, 25, "COR. CODE: AVG: S6 RNG: S6"},
+                     {14, 3, "  6"},
+                     {15, 25, "COR. CODE: AVG: S7 RNG: S7"},
+                 });
+  EXPECT_EQ(m.Screen().find("D5"), std::string::npos);
+}
+
 TEST_F(DataTableTest, CharacteristicTenReadsTheLastSlot) {
   SharedBlock b = ReportBlock();
   b.characteristic_number = 10;

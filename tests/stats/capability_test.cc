@@ -1,0 +1,182 @@
+// Capability arithmetic against values worked out by hand from two published data sets:
+// Michelson's 1879 speed-of-light measurements (first run of 20, km/s less 299000) and the
+// girths of 31 black cherry trees (Ryan, Joiner and Ryan, Minitab Student Handbook).
+#include "stats/capability.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "stats/normal_probability.h"
+
+namespace spc {
+namespace {
+
+const std::vector<float> kMichelson = {850,  740, 900, 1070, 930, 850, 950,  980,  980, 880,
+                                       1000, 980, 930, 650,  760, 810, 1000, 1000, 960, 960};
+const std::vector<float> kGirth = {8.3f,  8.6f,  8.8f,  10.5f, 10.7f, 10.8f, 11.0f, 11.0f,
+                                   11.1f, 11.2f, 11.3f, 11.4f, 11.4f, 11.7f, 12.0f, 12.9f,
+                                   12.9f, 13.3f, 13.7f, 13.8f, 14.0f, 14.2f, 14.5f, 16.0f,
+                                   16.3f, 17.3f, 17.5f, 17.9f, 18.0f, 18.0f, 20.6f};
+
+TEST(SpecificationLimits, FollowTheToleranceTypeAndTheSizeOfTheMinusTolerance) {
+  struct Case {
+    float specified, upper_slot, lower_slot;
+    Tolerancing type;
+    std::optional<float> lsl, usl;
+  };
+  const Case cases[] = {
+      {900, 200, -150, Tolerancing::kBilateral, 750, 1100},
+      {900, 200, 150, Tolerancing::kBilateral, 750, 1100},  // minus typed without its sign
+      {10.5f, 0.2f, 0.2f, Tolerancing::kBilateral, 10.3f, 10.7f},
+      {kNotSpecified, 18, kNotSpecified, Tolerancing::kUpperSpec, std::nullopt, 18},
+      {kNotSpecified, kNotSpecified, 9, Tolerancing::kLowerSpec, 9, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SpecLimits l = SpecificationLimits(c.specified, c.upper_slot, c.lower_slot);
+    EXPECT_EQ(l.type, c.type) << c.specified;
+    EXPECT_EQ(l.lower, c.lsl) << c.specified;
+    EXPECT_EQ(l.upper, c.usl) << c.specified;
+  }
+}
+
+TEST(ComputeCapability, BilateralBothSigmaBases) {
+  // Mean 18180 / 20 = 909. Basis A: s = 104.9260; basis E: the 19 moving ranges sum to 1750,
+  // R-bar = 92.10526, sigma = 92.10526 / 1.128 = 81.65360. LSL 750, USL 1100.
+  const SpecLimits limits = SpecificationLimits(900, 200, -150);
+  struct Case {
+    SigmaBasis basis;
+    float sigma, cp, ratio, cpk, cpu, cpl, exp_above, exp_below;
+  };
+  const Case cases[] = {
+      {SigmaBasis::kActual, 104.9260f, 0.5559472f, 1.798732f, 0.5051177f, 0.6067766f, 0.5051177f,
+       0.03435439f, 0.06484150f},
+      {SigmaBasis::kEstimated, 81.65360f, 0.7144000f, 1.399776f, 0.6490834f, 0.7797166f, 0.6490834f,
+       0.009663843f, 0.02575237f},
+  };
+  for (const Case& c : cases) {
+    Capability r = ComputeCapability(kMichelson, kMichelson, c.basis, limits);
+    EXPECT_EQ(r.readings, 20);
+    EXPECT_FLOAT_EQ(r.mean, 909);
+    EXPECT_NEAR(r.sigma, c.sigma, 1e-3);
+    EXPECT_NEAR(*r.cp, c.cp, 1e-6);
+    EXPECT_NEAR(*r.ratio, c.ratio, 1e-6);
+    EXPECT_NEAR(*r.cpk, c.cpk, 1e-6);
+    EXPECT_NEAR(*r.cpu, c.cpu, 1e-6);
+    EXPECT_NEAR(*r.cpl, c.cpl, 1e-6);
+    // 740 and 650 lie below 750: 2 of 20; nothing above 1100.
+    EXPECT_FLOAT_EQ(r.observed_below, 0.1f);
+    EXPECT_FLOAT_EQ(r.observed_above, 0);
+    EXPECT_FLOAT_EQ(r.observed_outside, 0.1f);
+    EXPECT_NEAR(*r.expected_above, c.exp_above, 1e-7);
+    EXPECT_NEAR(*r.expected_below, c.exp_below, 1e-7);
+    EXPECT_NEAR(*r.expected_outside, c.exp_above + c.exp_below, 1e-7);
+  }
+}
+
+TEST(ComputeCapability, OneSidedSpecificationsGiveOnlyTheirSide) {
+  // Girth: mean 410.7 / 31 = 13.24839, s = 3.138139. Basis E: R-bar = 12.3 / 30 = .41,
+  // sigma = .3634752.
+  struct Case {
+    SpecLimits limits;
+    SigmaBasis basis;
+    std::optional<float> cpu, cpl;
+    float observed, expected;
+  };
+  const Case cases[] = {
+      // Three trees of 8.3, 8.6 and 8.8 lie below 9.
+      {SpecificationLimits(kNotSpecified, kNotSpecified, 9), SigmaBasis::kActual, std::nullopt,
+       0.4512640f, 3.0f / 31, 0.08790137f},
+      {SpecificationLimits(kNotSpecified, kNotSpecified, 9), SigmaBasis::kEstimated, std::nullopt,
+       3.896082f, 3.0f / 31, 7.318966e-32f},
+      // 18.0 is on the limit and inside; only 20.6 lies above.
+      {SpecificationLimits(kNotSpecified, 18, kNotSpecified), SigmaBasis::kActual, 0.5047167f,
+       std::nullopt, 1.0f / 31, 0.06499389f},
+  };
+  for (const Case& c : cases) {
+    Capability r = ComputeCapability(kGirth, kGirth, c.basis, c.limits);
+    EXPECT_NEAR(r.mean, 13.24839f, 1e-5);
+    EXPECT_FALSE(r.cp);
+    EXPECT_FALSE(r.cpk);
+    EXPECT_FALSE(r.ratio);
+    ASSERT_EQ(r.cpu.has_value(), c.cpu.has_value());
+    ASSERT_EQ(r.cpl.has_value(), c.cpl.has_value());
+    if (c.cpu) {
+      EXPECT_NEAR(*r.cpu, *c.cpu, 1e-6);
+    }
+    if (c.cpl) {
+      EXPECT_NEAR(*r.cpl, *c.cpl, 1e-6);
+    }
+    EXPECT_FLOAT_EQ(r.observed_outside, c.observed);
+    EXPECT_NEAR(*r.expected_outside, c.expected, c.expected * 1e-5);
+  }
+}
+
+TEST(ComputeCapability, EqualReadingsHaveNoIndices) {
+  const std::vector<float> same = {5, 5, 5, 5};
+  Capability r = ComputeCapability(same, same, SigmaBasis::kActual, SpecificationLimits(5, 1, -1));
+  EXPECT_EQ(r.sigma, 0);
+  EXPECT_FALSE(r.cp);
+  EXPECT_FALSE(r.cpk);
+  EXPECT_FALSE(r.expected_outside);
+  EXPECT_EQ(r.observed_outside, 0);
+}
+
+TEST(ComputeCapability, EstimatedSigmaUsesTheIndividualsInSampleOrder) {
+  // Readings 1 and 2 of three samples: s over all six readings, R-bar over reading 1 only.
+  const std::vector<float> readings = {10, 12, 14, 16, 11, 13};
+  const std::vector<float> individuals = {10, 14, 11};
+  Capability e = ComputeCapability(readings, individuals, SigmaBasis::kEstimated,
+                                   SpecificationLimits(12, 6, -6));
+  EXPECT_FLOAT_EQ(e.mean, 76.0f / 6);
+  EXPECT_NEAR(e.sigma, 3.5 / 1.128, 1e-6);  // (4 + 3) / 2
+}
+
+TEST(SigmaBasisOf, OnlyETakesTheEstimate) {
+  EXPECT_EQ(SigmaBasisOf('E'), SigmaBasis::kEstimated);
+  EXPECT_EQ(SigmaBasisOf('A'), SigmaBasis::kActual);
+  EXPECT_EQ(SigmaBasisOf(' '), SigmaBasis::kActual);
+}
+
+TEST(AndersonDarling, MatchesHandComputedStatisticAndPValue) {
+  struct Case {
+    const std::vector<float>* data;
+    float a2, a2_adjusted, p;
+  };
+  const Case cases[] = {
+      {&kMichelson, 0.6724255f, 0.7014238f, 0.06709958f},
+      {&kGirth, 0.7454996f, 0.7652813f, 0.04668194f},
+  };
+  for (const Case& c : cases) {
+    auto t = AndersonDarling(*c.data);
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->a2, c.a2, 1e-6);
+    EXPECT_NEAR(t->a2_adjusted, c.a2_adjusted, 1e-6);
+    EXPECT_NEAR(t->p_value, c.p, 1e-6);
+  }
+  const std::vector<float> few = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_FALSE(AndersonDarling(few));
+  const std::vector<float> equal(10, 3.0f);
+  EXPECT_FALSE(AndersonDarling(equal));
+}
+
+TEST(NormalScores, AreBlomPositionsOfTheStandardNormal) {
+  std::vector<double> z = NormalScores(5);
+  const double want[] = {-1.179761118, -0.4972005707, 0, 0.4972005707, 1.179761118};
+  ASSERT_EQ(z.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(z[i], want[i], 1e-9);
+  EXPECT_NEAR(NormalCdf(1.959963985), 0.975, 1e-10);
+  EXPECT_NEAR(NormalQuantile(0.025), -1.959963985, 1e-9);
+}
+
+TEST(MakeNormalPlot, SortsTheReadingsAndFitsTheLineOfMeanAndSigma) {
+  NormalPlot p = MakeNormalPlot(kMichelson);
+  EXPECT_EQ(p.sorted.front(), 650);
+  EXPECT_EQ(p.sorted.back(), 1070);
+  EXPECT_EQ(p.scores.size(), 20u);
+  EXPECT_FLOAT_EQ(p.mean, 909);
+  EXPECT_NEAR(p.sigma, 104.9260f, 1e-3);
+}
+
+}  // namespace
+}  // namespace spc
