@@ -159,14 +159,24 @@ int OpenCorrective(Entry& e) {
   return RoundHalfEven(static_cast<double>(bytes) / kCorrectiveRecordLength);
 }
 
-// Record k of the corrective action file, or a blank record when the file has none yet.
+// Record k of the corrective action file, or a blank record when the file has none yet. A
+// record the file's end cuts short keeps the bytes that are there (the report program reads
+// them as sample k's) and is blank past them.
 std::string ReadCorrectiveBytes(Entry& e, int k) {
-  if (!e.pc.files().Exists(CorrectiveName(e))) return std::string(kCorrectiveRecordLength, ' ');
-  const int count = OpenCorrective(e);
-  if (k > count) return std::string(kCorrectiveRecordLength, ' ');
-  std::string bytes;
+  const std::string blank(kCorrectiveRecordLength, ' ');
+  if (!e.pc.files().Exists(CorrectiveName(e))) return blank;
+  OpenCorrective(e);
+  int64_t length = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
+          [&] { length = e.pc.files().Lof(kCorrectiveFile); });
+  const int64_t start = int64_t{k - 1} * kCorrectiveRecordLength;
+  if (length <= start) return blank;
+  std::string bytes = blank;
   Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
           [&] { bytes = e.pc.files().Get(kCorrectiveFile, k); });
+  const auto there =
+      static_cast<size_t>(std::min<int64_t>(length - start, kCorrectiveRecordLength));
+  bytes.replace(there, bytes.size() - there, blank.substr(there));
   return bytes;
 }
 

@@ -255,6 +255,19 @@ TEST_F(Entry, AnEditKeepsTheBytesNoFieldOwns) {
   EXPECT_EQ(m.ReadFile(kCodes), codes);  // entry mark and bytes 41..44 kept
 }
 
+// A corrective action file cut short inside sample 2's record: the bytes that are there are
+// sample 2's, as the report program reads them, and an edit keeps them.
+TEST_F(Entry, APartRecordOfCodesIsReadAndKept) {
+  m.WriteFile(kSamples, sample_file_ + first_);
+  const std::string part = std::string("*\0\0R2", 5) + std::string(10, ' ');
+  m.WriteFile(kCodes, codes_ + part);
+  Run("\"2\" Enter");
+  EXPECT_EQ(m.Text(3, 2, 12), "SAMPLE NO. 2");
+  EXPECT_EQ(m.Text(18, 22, 2), "R2");
+  Run("\"2\" Enter F1 F2");
+  EXPECT_EQ(m.ReadFile(kCodes), codes_ + "*  R2" + std::string(40, ' '));
+}
+
 TEST_F(Entry, AValueBeyondTheDigitsIsRefused) {
   Run("F1 Enter Enter Enter Enter \"123\" F1");
   EXPECT_EQ(m.Text(13, 49, 26), "INVALID DATA.  Correct and");
