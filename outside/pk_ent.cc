@@ -140,6 +140,17 @@ std::string ReadSampleBytes(Entry& e, int k) {
 }
 
 void WriteSampleBytes(Entry& e, int k, const std::string& bytes) {
+  // A file without its whole header (an empty one, as opening a missing file leaves it) gets
+  // it first: the user fields that are there, blank where the file ends.
+  int64_t length = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryCountSamples),
+          [&] { length = e.pc.files().Lof(kSampleFile); });
+  if (length < e.length) {
+    std::string header = ReadSampleBytes(e, 0);
+    EncodeStudyHeader(header, DecodeStudyHeader(header));
+    Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
+            [&] { e.pc.files().Put(kSampleFile, 1, header); });
+  }
   Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
           [&] { e.pc.files().Put(kSampleFile, int64_t{k} + 1, bytes); });
 }

@@ -268,6 +268,17 @@ TEST_F(Entry, APartRecordOfCodesIsReadAndKept) {
   EXPECT_EQ(m.ReadFile(kCodes), codes_ + "*  R2" + std::string(40, ' '));
 }
 
+// A study whose sample file is empty (opening a missing file makes it so) gets a header of
+// three blank user fields before its first sample, not zero bytes.
+TEST_F(Entry, TheFirstSampleOfAnEmptyFileWritesABlankHeader) {
+  m.WriteFile(kSamples, "");
+  Run("F1 F6 F1 F2");
+  const std::string file = m.ReadFile(kSamples);
+  ASSERT_EQ(file.size(), 2u * kLength);
+  EXPECT_EQ(file.substr(0, kLength), std::string(30, ' ') + std::string(kLength - 30, '\0'));
+  EXPECT_EQ(file.substr(kLength, 10), "06-15-1994");
+}
+
 TEST_F(Entry, AValueBeyondTheDigitsIsRefused) {
   Run("F1 Enter Enter Enter Enter \"123\" F1");
   EXPECT_EQ(m.Text(13, 49, 26), "INVALID DATA.  Correct and");
