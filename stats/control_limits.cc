@@ -159,7 +159,7 @@ void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
   // A record past the end of a short file reads as zero bytes; written, its texts are blank
   // like those of every record the data manager writes.
   int64_t length = 0;
-  if (Guarded(*s.trap, PlaceNumber(Place::kReadLimits),
+  if (Guarded(*s.trap, PlaceNumber(Place::kMeasureLimitsFile),
               [&] { length = pc.files().Lof(kCharacteristicFile); }) &&
       length < int64_t{record} * kCharacteristicRecordLength) {
     for (const auto& [offset, width] : kCharTextFields)
