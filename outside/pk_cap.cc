@@ -264,22 +264,41 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
     c.Text(21, col, label);
     free_col = col + static_cast<int>(label.size()) + 1;
   }
-  // Specification limits as dashed lines, their values below the boundaries.
+  // Specification limits as dashed lines, their names above and values below the cells.
+  const auto text_of = [&](const std::optional<float>& v, std::string_view name) {
+    return std::string(name) + " " + Value(*v, r);
+  };
   const auto mark = [&](const std::optional<float>& v, std::string_view name) {
     if (!v) return;
-    const std::string text = std::string(name) + " " + Value(*v, r);
     if (!near(v)) {
       c.Text(23, name == "LSL" ? 2 : 42,
-             text + (*v < first ? " (LEFT OF SCALE)" : " (RIGHT OF SCALE)"));
+             text_of(v, name) + (*v < first ? " (LEFT OF SCALE)" : " (RIGHT OF SCALE)"));
       return;
     }
-    const int x = px(*v);
-    c.g.Line(x, yt - c.ch, x, yb, 1, kDashed);
-    c.TextAround(3, x, name);
-    c.TextAround(22, x, text);
+    c.g.Line(px(*v), yt - c.ch, px(*v), yb, 1, kDashed);
   };
   mark(data.limits.lower, "LSL");
   mark(data.limits.upper, "USL");
+  // Each label centred on its line; two that would run into each other are written as one,
+  // centred between the lines, so that neither covers the other.
+  const auto labels = [&](int row, const std::string& lsl, const std::string& usl) {
+    const bool lower = near(data.limits.lower), upper = near(data.limits.upper);
+    const int xl = lower ? px(*data.limits.lower) : 0, xu = upper ? px(*data.limits.upper) : 0;
+    const auto start = [&](int x, const std::string& t) {
+      return c.Col(x) - static_cast<int>(t.size()) / 2;
+    };
+    if (lower && upper && start(xu, usl) <= start(xl, lsl) + static_cast<int>(lsl.size())) {
+      const std::string both = lsl + " " + usl;
+      const int col = std::clamp(start((xl + xu) / 2, both), 1, 81 - static_cast<int>(both.size()));
+      c.Text(row, col, both);
+      return;
+    }
+    if (lower) c.TextAround(row, xl, lsl);
+    if (upper) c.TextAround(row, xu, usl);
+  };
+  labels(3, "LSL", "USL");
+  labels(22, data.limits.lower ? text_of(data.limits.lower, "LSL") : "",
+         data.limits.upper ? text_of(data.limits.upper, "USL") : "");
   c.Text(24, 2,
          "CELLS:" + NumberText(k) + "  WIDTH: " + Value(h->width, r + 1) +
              "  READINGS:" + NumberText(data.capability.readings) +

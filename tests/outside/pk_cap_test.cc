@@ -397,3 +397,47 @@ TEST(PkCap, CapabilityScreenOfPublishedDataSets) {
 
 }  // namespace
 }  // namespace spc
+
+namespace spc {
+namespace {
+
+std::string GraphicsRow(const Graphics& g, int row) {
+  std::string s;
+  for (int col = 1; col <= 80; ++col) s += static_cast<char>(g.CellText(row, col).value_or(' '));
+  return s;
+}
+
+// Limits close together beside the span of the cells: their names and values stay readable.
+TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
+  struct Case {
+    float specified, plus, minus;
+    const char* lsl;
+    const char* usl;
+  };
+  const Case cases[] = {{900, 5, -5, "LSL 895", "USL 905"},
+                        {900, 0, 0, "LSL 900", "USL 900"},
+                        {1000, 200, -150, "LSL 850", "USL 1200"}};
+  for (const char* display : {"C", "H"}) {
+    for (const Case& c : cases) {
+      test::TestPc t;
+      SharedBlock b = MichelsonBlock("HIS", 2, "A");
+      b.display_type = display;
+      b.specified_value = c.specified;
+      b.tolerance_plus = c.plus;
+      b.tolerance_minus = c.minus;
+      try {
+        RunCapabilityProgram(t.pc(), b);
+      } catch (const KeysExhausted&) {
+      }
+      const Graphics& g = t.pc().graphics();
+      const std::string names = GraphicsRow(g, 3), values = GraphicsRow(g, 22);
+      EXPECT_NE(names.find("LSL"), std::string::npos) << display << " " << c.lsl << "\n" << names;
+      EXPECT_NE(names.find("USL"), std::string::npos) << display << " " << c.usl << "\n" << names;
+      EXPECT_NE(values.find(c.lsl), std::string::npos) << display << "\n" << values;
+      EXPECT_NE(values.find(c.usl), std::string::npos) << display << "\n" << values;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spc
