@@ -20,6 +20,49 @@ namespace {
 
 constexpr uint16_t kDashed = 0xF0F0;
 
+// Row 25 as it stood before a prompt covered it, put back when the prompt goes: the report
+// stays whole on the screen and in a screen print tried again after the prompt.
+class SavedBottomRow {
+ public:
+  explicit SavedBottomRow(Pc& pc) : pc_(pc) {
+    Graphics& g = pc.graphics();
+    if (g.graphics()) {
+      top_ = (kScreenRows - 1) * g.cell_height();
+      picture_ = g.GetRect(0, top_, g.width() - 1, g.height() - 1);
+      for (int col = 1; col <= kScreenCols; ++col)
+        text_.push_back(static_cast<char>(g.CellText(kScreenRows, col).value_or(' ')));
+    } else {
+      const Page& p = pc.display().active();
+      for (int col = 1; col < kScreenCols; ++col) cells_.push_back(p.at(kScreenRows, col));
+    }
+  }
+  void Restore() {
+    Graphics& g = pc_.graphics();
+    TextDisplay& d = pc_.display();
+    if (g.graphics()) {
+      g.PutRect(0, top_, picture_);
+      for (int col = 1; col <= kScreenCols; ++col)
+        if (text_[static_cast<size_t>(col - 1)] != ' ')
+          g.DrawChar(kScreenRows, col, static_cast<uint8_t>(text_[static_cast<size_t>(col - 1)]));
+      return;
+    }
+    const int fg = d.foreground(), bg = d.background();
+    for (int col = 1; col < kScreenCols; ++col) {
+      const Cell& c = cells_[static_cast<size_t>(col - 1)];
+      d.Color((c.attr & 15) + (c.blink ? 16 : 0), c.attr >> 4);
+      d.PrintAt(kScreenRows, col, std::string(1, static_cast<char>(c.ch)));
+    }
+    d.Color(fg, bg);
+  }
+
+ private:
+  Pc& pc_;
+  int top_ = 0;
+  Bitmap picture_;
+  std::string text_;
+  std::vector<Cell> cells_;
+};
+
 // Printer faults prompt on row 25: F10 tries again, F2 gives up the printout. Anything else
 // ends the program with the system-error message.
 class CapTrap : public ErrorTrap {
@@ -29,12 +72,14 @@ class CapTrap : public ErrorTrap {
     TextDisplay& d = pc_.display();
     const std::string_view word = DeviceErrorClassWord(code);
     if (!word.empty()) {
+      SavedBottomRow row(pc_);
       d.PrintAt(25, 1, std::string(word) + " CORRECT AND PRESS <F10>   <F2> STOP PRINTING");
       for (;;) {
         Key k = pc_.WaitKey();
         const uint8_t c = key::ExtendedCode(k);
         if (c == key::kF10 || c == key::kF2) {
           d.PrintAt(25, 1, std::string(79, ' '));
+          row.Restore();
           return c == key::kF10 ? TrapAction::kRetry : TrapAction::kAbandon;
         }
       }

@@ -441,3 +441,43 @@ TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
 
 }  // namespace
 }  // namespace spc
+
+namespace spc {
+namespace {
+
+// The printer prompt on row 25 gives the row back when it goes: the report stays whole on the
+// screen, and a screen print tried again after F10 is the picture a working printer gets.
+TEST(PkCap, PrinterPromptPutsRowTwentyFiveBack) {
+  struct Case {
+    const char* type;
+    const char* display;
+  };
+  const Case cases[] = {{"HIS", "C"}, {"HIS", "H"}, {"NORM", "C"}, {"CAP", "C"}, {"CAP", "H"}};
+  for (const Case& c : cases) {
+    SharedBlock b = MichelsonBlock(c.type, 2, "A");
+    b.display_type = c.display;
+    test::TestPc clean, faulty;
+    clean.Keys("P");
+    faulty.Keys("P F10");
+    PrinterOf(faulty).Fail(27);
+    for (test::TestPc* t : {&clean, &faulty}) {
+      try {
+        RunCapabilityProgram(t->pc(), b);
+      } catch (const KeysExhausted&) {
+      }
+    }
+    EXPECT_EQ(PrinterOf(faulty).failures(), 1) << c.type;
+    EXPECT_EQ(faulty.pc().display().Dump(), clean.pc().display().Dump()) << c.type << c.display;
+    const auto want = PrinterOf(clean).jobs(), got = PrinterOf(faulty).jobs();
+    ASSERT_EQ(got.size(), want.size()) << c.type;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].bytes, want[i].bytes) << c.type;
+      ASSERT_EQ(got[i].screens.size(), want[i].screens.size()) << c.type;
+      for (size_t j = 0; j < got[i].screens.size(); ++j)
+        EXPECT_TRUE(got[i].screens[j].pixels == want[i].screens[j].pixels) << c.type << c.display;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spc
