@@ -106,41 +106,35 @@ std::string DosFiles::ResolveComponent(const std::string& dir, const std::string
   return found != entry->by_upper.end() ? found->second : name;
 }
 
-void DosFiles::NameAdded(const std::string& host_path) const {
+DosFiles::DirNames* DosFiles::KeptNamesOf(const std::string& host_path, std::string& name) const {
   const std::string dir = ParentOf(host_path);
   auto it = names_.find(dir);
-  if (it == names_.end()) return;
+  if (it == names_.end()) return nullptr;
   int64_t stamp = 0;
   if (fs_.DirStamp(dir, stamp) != 0) {
     names_.erase(it);
-    return;
+    return nullptr;
   }
   const auto slash = host_path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
-  it->second.by_upper.emplace(Upper(name), name);
+  name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
   // The stamp is this change's; another process's change in the same tick is caught by a
   // miss listing again.
   it->second.stamp = stamp;
   it->second.settled = false;
+  return &it->second;
+}
+
+void DosFiles::NameAdded(const std::string& host_path) const {
+  std::string name;
+  if (DirNames* kept = KeptNamesOf(host_path, name)) kept->by_upper.emplace(Upper(name), name);
 }
 
 void DosFiles::NameRemoved(const std::string& host_path) const {
-  const std::string dir = ParentOf(host_path);
-  auto it = names_.find(dir);
-  if (it == names_.end()) return;
-  int64_t stamp = 0;
-  if (fs_.DirStamp(dir, stamp) != 0) {
-    names_.erase(it);
-    return;
+  std::string name;
+  if (DirNames* kept = KeptNamesOf(host_path, name)) {
+    auto found = kept->by_upper.find(Upper(name));
+    if (found != kept->by_upper.end() && found->second == name) kept->by_upper.erase(found);
   }
-  const auto slash = host_path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
-  auto found = it->second.by_upper.find(Upper(name));
-  if (found != it->second.by_upper.end() && found->second == name) {
-    it->second.by_upper.erase(found);
-  }
-  it->second.stamp = stamp;
-  it->second.settled = false;
   // A directory removed takes its own list with it.
   names_.erase(host_path);
 }

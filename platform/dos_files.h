@@ -97,6 +97,9 @@ class DosFiles {
   };
   DirNames& ListNames(const std::string& dir, int64_t stamp) const;
   // Keeps a directory's list right after this program added or removed a name in it.
+  // The names kept for the directory of host_path (none when not kept), restamped for a
+  // change this program makes in it; name gets the last component.
+  DirNames* KeptNamesOf(const std::string& host_path, std::string& name) const;
   void NameAdded(const std::string& host_path) const;
   void NameRemoved(const std::string& host_path) const;
 

@@ -16,22 +16,10 @@
 #include "store/manager_state.h"
 #include "store/product_store.h"
 #include "store/sample_file.h"
+#include "tools/store_machine.h"
 
 namespace spc {
 namespace {
-
-class FailTrap : public ErrorTrap {
- public:
-  TrapAction Handle(int place, int code) override {
-    std::cerr << "spc_bench_volume: DOS error " << code << " at place " << place << "\n";
-    return TrapAction::kEnd;
-  }
-};
-
-class NoPrograms : public ProgramHost {
- public:
-  bool ProgramExists(const std::string&) override { return false; }
-};
 
 // A reproducible reading around 10 with a drift, a wobble and noise of a fixed generator.
 float Reading(unsigned& seed, int sample, int characteristic) {
@@ -43,21 +31,10 @@ float Reading(unsigned& seed, int sample, int characteristic) {
 
 int Make(const std::string& dir, int products, int characteristics, int samples) {
   std::filesystem::create_directories(dir);
-  PosixFs posix;
-  DriveMap map;
-  map.working_dir = dir;
-  map.default_root = dir;
-  DosFiles files(posix, map);
-  HeadlessFrontEnd front_end;
-  NoPrograms host;
-  Pc pc(front_end, files, host, HostDate, std::nullopt, {});
-  FailTrap trap;
-  ManagerState s;
-  s.trap = &trap;
-  s.shared.family_code = "IRX";
-  s.shared.volume_letter = "A";
-  s.shared.display_type = "C";
-  s.shared.colour_set = "C";
+  StoreMachine m("spc_bench_volume", dir);
+  DosFiles& files = m.files;
+  Pc& pc = m.pc;
+  ManagerState& s = m.s;
   std::ofstream csv(dir + "/bench-data.csv");
   csv << "product,characteristic,sample,reading\n";
   unsigned seed = 20261224u;

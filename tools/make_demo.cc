@@ -15,23 +15,10 @@
 #include "store/manager_state.h"
 #include "store/product_store.h"
 #include "store/sample_file.h"
+#include "tools/store_machine.h"
 
 namespace spc {
 namespace {
-
-// Any failure ends the run with its code.
-class FailTrap : public ErrorTrap {
- public:
-  TrapAction Handle(int place, int code) override {
-    std::cerr << "spc_demo: DOS error " << code << " at place " << place << "\n";
-    return TrapAction::kEnd;
-  }
-};
-
-class NoPrograms : public ProgramHost {
- public:
-  bool ProgramExists(const std::string&) override { return false; }
-};
 
 Characteristic Bilateral(const char* name, const char* units, float value, float tol, int left,
                          int right) {
@@ -158,22 +145,11 @@ void MakeProduct(Pc& pc, ManagerState& s, const DemoProduct& p) {
 
 int MakeDemo(const std::string& dir) {
   std::filesystem::create_directories(dir + "/SPC");
-  PosixFs posix;
-  DriveMap map;
-  map.working_dir = dir;
-  map.default_root = dir;
-  DosFiles files(posix, map);
-  HeadlessFrontEnd front_end;
-  NoPrograms host;
-  Pc pc(front_end, files, host, HostDate, std::nullopt, {});
-  FailTrap trap;
-  ManagerState s;
-  s.trap = &trap;
+  StoreMachine m("spc_demo", dir);
+  DosFiles& files = m.files;
+  Pc& pc = m.pc;
+  ManagerState& s = m.s;
   s.shared.data_root = "C:\\SPC\\";
-  s.shared.family_code = "IRX";
-  s.shared.volume_letter = "A";
-  s.shared.display_type = "C";
-  s.shared.colour_set = "C";
   try {
     files.WriteFile("SP.DAT", "C:\\SPC\\\r\nC\r\nC\r\nDEMO MANUFACTURING - PLANT 1\r\n");
     for (const std::string& d : {FamilyDirName(s.shared), VolumeDirName(s.shared)}) {

@@ -2,8 +2,10 @@
 // from an end-to-end test: the study's sample and corrective action files in DIRECTORY and
 // the shared block of one characteristic of eight samples (one skipped, one deleted), which
 // it hands to PROGRAM (started in its place) as a program of the package would.
-// Usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]] -- PROGRAM [ARGS]
-// SAMPLES hands over only the first so many of the eight.
+// Usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES [VALUES]]]] -- PROGRAM
+// [ARGS]. SAMPLES hands over only the first so many of the eight. VALUES names a text file of
+// lines "FLAG READING" (T, F or S and a number) that take the place of the eight samples, with
+// the data manager's mean and moving ranges.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/handoff_file.h"
+#include "stats/report_data.h"
 #include "store/records.h"
 #include "store/shared_block.h"
 
@@ -127,6 +130,32 @@ int main(int all_argc, char** argv) {
   b.non_deleted_count = static_cast<int16_t>(valid);
   b.mean = 10.25f;
   b.average_moving_range = 0.34f;
+  if (argc > 5) {
+    // Samples of the caller's own, numbered from 1, without dates or codes.
+    std::ifstream in(argv[5]);
+    std::string flag;
+    float value = 0;
+    row = 0;
+    valid = 0;
+    samples.assign(100, ' ');
+    codes.clear();
+    while (in >> flag >> value && row < 100) {
+      std::string record(100, '\0');
+      record[50] = flag[0];
+      samples += record;
+      codes += "E" + Pad("", 40) + "    ";
+      if (hide_deleted && flag[0] == 'F') continue;
+      ++row;
+      b.sample_texts[row] = {"", "", Pad("", 20)};
+      b.sample_flags[row] = flag.substr(0, 1);
+      b.readings[row][1] = value;
+      if (flag[0] == 'T') ++valid;
+    }
+    b.retrieved_count = static_cast<int16_t>(row);
+    b.non_deleted_count = static_cast<int16_t>(valid);
+    b.range_to = static_cast<int16_t>(samples.size() / 100 - 1);
+    spc::ComputeMeanAndMovingRanges(b);
+  }
   std::ofstream(dir / "IRX-3.12", std::ios::binary) << samples;
   std::ofstream(dir / "IRXX-3.12", std::ios::binary) << codes;
   spc::Handoff handoff;

@@ -73,4 +73,30 @@ e2e_keys F10
 e2e_wait_for "SPC PACKAGE MENU"
 e2e_keys 0
 e2e_wait_for "EXITED-0"
+# A published set (ten flow rates of a new process; mean 50.81, MR-bar 1.8778) handed over
+# with the data manager's own arithmetic: the labels worked out by hand, on both displays.
+printf 'T %s\n' 49.6 47.6 49.9 51.3 47.8 51.2 52.6 52.4 53.6 52.1 >"$E2E_DIR/flow.txt"
+for display in C H; do
+  e2e_start 80 25 tmux-256color \
+    "\"\$BIN/spc_report_block\" . $display 'T ' 8 flow.txt -- \"\$BIN/IRX-REPA\"; echo \"EXITED-\$?\""
+  e2e_wait_for "REPORT SELECTION"
+  e2e_keys 2 Enter
+  e2e_wait_for "INDIVIDUALS"
+  screen=$(e2e_screen)
+  [ "$(cols 4 1 5)" = "55.80" ] || e2e_fail "$display: top value label: $(cols 4 1 80)"
+  [ "$(cols 12 1 5)" = "42.49" ] || e2e_fail "$display: axis value label: $(cols 12 1 80)"
+  [ "$(cols 4 42 51)" = "UCL =55.80" ] || e2e_fail "$display: UCL label: $(cols 4 1 80)"
+  [ "$(cols 7 42 52)" = "XB  =50.810" ] || e2e_fail "$display: centre label: $(cols 7 1 80)"
+  [ "$(cols 10 42 51)" = "LCL =45.82" ] || e2e_fail "$display: LCL label: $(cols 10 1 80)"
+  [ "$(cols 16 42 51)" = "UCL = 6.14" ] || e2e_fail "$display: UCLR label: $(cols 16 1 80)"
+  [ "$(cols 22 42 52)" = "MRB = 1.878" ] || e2e_fail "$display: MRB label: $(cols 22 1 80)"
+  [ "$(cols 20 1 5)" = " 3.07" ] || e2e_fail "$display: range label: $(cols 20 1 80)"
+  [ -z "$(cols 13 50 80 | tr -d " ")" ] || e2e_fail "$display: message: $(cols 13 1 80)"
+  e2e_keys F2
+  e2e_wait_for "ENTER SELECTION:"
+  e2e_keys F10
+  e2e_wait_for "SPC PACKAGE MENU"
+  e2e_keys 0
+  e2e_wait_for "EXITED-0"
+done
 echo "control chart: ok"

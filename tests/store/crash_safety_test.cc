@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -106,7 +107,7 @@ namespace {
 // SIGKILL at a random moment; the data set it leaves must open whole, every time.
 TEST_F(CrashSafety, ProductsMadeAndDeletedUnderSigkillLeaveAWholeDataSet) {
   std::mt19937 random(20261224);
-  for (int run = 0; run < 12; ++run) {
+  for (int run = 0; run < 200; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     files().CloseAll();
     pid_t child = ::fork();
@@ -123,7 +124,7 @@ TEST_F(CrashSafety, ProductsMadeAndDeletedUnderSigkillLeaveAWholeDataSet) {
         }
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 8000));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -151,6 +152,31 @@ TEST_F(CrashSafety, StudyCreationKilledAnywhereLeavesNoStudyWithoutItsFile) {
         s.product_in_memory = true;
       },
       [&] { SaveStudy(pc(), s); });
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+// The disk fills up in the middle of the library record, the last write of a creation: the
+// library is left as it was.
+TEST_F(CrashSafety, ADiskFullInTheLibraryRecordLeavesTheLibraryAsItWas) {
+  TwoProducts();
+  const std::string library = Bytes(LibraryName());
+  FormNewProduct("THIRD", 2);
+  tpc.faults().FailPartWay("IRX-LIB.A", ENOSPC, 96);  // a host path part
+  try {
+    CreateProduct(pc(), s);
+    ADD_FAILURE() << "the library write did not fail";
+  } catch (const AbandonOperation&) {
+  }
+  tpc.faults().Clear();
+  files().CloseAll();
+  EXPECT_EQ(Bytes(LibraryName()), library);
+  EXPECT_FALSE(s.product_in_memory);
+  EXPECT_TRUE(DataSetProblems(files(), s.shared).empty());
 }
 
 }  // namespace
