@@ -416,7 +416,9 @@ TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
   };
   const Case cases[] = {{900, 5, -5, "LSL 895", "USL 905"},
                         {900, 0, 0, "LSL 900", "USL 900"},
-                        {1000, 200, -150, "LSL 850", "USL 1200"}};
+                        {1000, 200, -150, "LSL 850", "USL 1200"},
+                        {kNotSpecified, 1100, kNotSpecified, nullptr, "USL 1100"},
+                        {kNotSpecified, kNotSpecified, 750, "LSL 750", nullptr}};
   for (const char* display : {"C", "H"}) {
     for (const Case& c : cases) {
       test::TestPc t;
@@ -431,10 +433,11 @@ TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
       }
       const Graphics& g = t.pc().graphics();
       const std::string names = GraphicsRow(g, 3), values = GraphicsRow(g, 22);
-      EXPECT_NE(names.find("LSL"), std::string::npos) << display << " " << c.lsl << "\n" << names;
-      EXPECT_NE(names.find("USL"), std::string::npos) << display << " " << c.usl << "\n" << names;
-      EXPECT_NE(values.find(c.lsl), std::string::npos) << display << "\n" << values;
-      EXPECT_NE(values.find(c.usl), std::string::npos) << display << "\n" << values;
+      for (const auto& [name, text] : {std::pair{"LSL", c.lsl}, std::pair{"USL", c.usl}}) {
+        EXPECT_EQ(names.find(name) != std::string::npos, text != nullptr) << display << "\n"
+                                                                          << names;
+        if (text) EXPECT_NE(values.find(text), std::string::npos) << display << "\n" << values;
+      }
     }
   }
 }
