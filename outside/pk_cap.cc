@@ -287,6 +287,11 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
   double lo = first, hi = last;
   if (near(data.limits.lower)) lo = std::min<double>(lo, *data.limits.lower);
   if (near(data.limits.upper)) hi = std::max<double>(hi, *data.limits.upper);
+  // A margin each side keeps a limit at the end of the scale off the count axis, where its
+  // dashed line would not show.
+  const double margin = (hi - lo) / 40;
+  lo -= margin;
+  hi += margin;
   const auto px = [&](double v) {
     return x1 + static_cast<int>(std::lround((x2 - x1) * (v - lo) / (hi - lo)));
   };

@@ -484,3 +484,35 @@ TEST(PkCap, PrinterPromptPutsRowTwentyFiveBack) {
 
 }  // namespace
 }  // namespace spc
+
+namespace spc {
+namespace {
+
+// A limit at the end of the scale is drawn clear of the count axis, so that its dashed line
+// shows: LSL 600 lies below the first cell (625), USL 1100 above the last (1075).
+TEST(PkCap, HistogramLimitLinesStandClearOfTheAxis) {
+  for (const char* display : {"C", "H"}) {
+    test::TestPc t;
+    SharedBlock b = MichelsonBlock("HIS", 2, "A");
+    b.display_type = display;
+    b.tolerance_minus = -300;
+    try {
+      RunCapabilityProgram(t.pc(), b);
+    } catch (const KeysExhausted&) {
+    }
+    const Graphics& g = t.pc().graphics();
+    const Bitmap& f = g.frame();
+    const int cw = g.cell_width(), ch = g.cell_height();
+    const int axis = static_cast<int>(cw * 9.5), top = static_cast<int>(ch * 4.5),
+              bottom = static_cast<int>(ch * 19.5);
+    // Between the axis and the first bar: only the LSL line can set a pixel there.
+    bool lsl_line = false;
+    for (int y = top; y < bottom - 1; ++y)
+      for (int x = axis + 2; x < axis + 3 * cw; ++x)
+        lsl_line = lsl_line || f.pixels[static_cast<size_t>(y * f.width + x)] != 0;
+    EXPECT_TRUE(lsl_line) << display;
+  }
+}
+
+}  // namespace
+}  // namespace spc
