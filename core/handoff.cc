@@ -8,6 +8,7 @@
 #include "store/product_store.h"
 #include "store/sample_file.h"
 #include "store/shared_block.h"
+#include "studies/purge.h"
 #include "studies/sample_selection.h"
 
 namespace spc {
@@ -91,6 +92,8 @@ void AdvanceToDataEntry(Pc& pc, ManagerState& s) {
     s.message_code = 4;
     return;
   }
+  // Data entry must see the study's files agree, as the samples menu makes them.
+  RecoverInterruptedPurge(pc, s);
   ClearScreen(pc, s);
   pc.display().PrintAt(14, 34, "PLEASE WAIT");
   StartWithSharedBlock(pc, s, "PK-ENT");
@@ -118,6 +121,7 @@ bool AdvanceToReportsChecks(ManagerState& s) {
 
 void AdvanceToReports(Pc& pc, ManagerState& s) {
   if (!AdvanceToReportsChecks(s)) return;
+  RecoverInterruptedPurge(pc, s);
   // The list is drawn over the product menu, which must be drawn anew afterwards.
   if (s.shared.characteristic_count > 1) s.page_drawn[0] = false;
   if (!ChooseCharacteristic(pc, s, 13)) return;

@@ -151,7 +151,8 @@ void Write(Translation& t) {
   // The library names its file with ".dbf"; the package's names are upper case.
   const std::string host = t.pc.files().HostPath(folder) + "/" + TranslationFileBase(t.b);
   Guarded(t.trap, PlaceNumber(Place::kTranslationWriteDbf), [&] {
-    if (!WriteTranslationDbf(host + ".dbf", t.b)) throw DosError(dos::kDeviceIo, base + ".DBF");
+    if (!WriteTranslationDbf(host + ".dbf", t.b, t.pc.Date()))
+      throw DosError(dos::kDeviceIo, base + ".DBF");
     HostFs& fs = t.pc.files().host();
     if (fs.Exists(host + ".DBF")) fs.Remove(host + ".DBF");
     if (int err = fs.Rename(host + ".dbf", host + ".DBF"); err != 0)
@@ -205,10 +206,17 @@ std::string TranslationCsv(const SharedBlock& b) {
   return out;
 }
 
-bool WriteTranslationDbf(const std::string& host_path, const SharedBlock& b) {
+bool WriteTranslationDbf(const std::string& host_path, const SharedBlock& b,
+                         const std::string& date) {
   // Code page 437, the one the texts are in.
   DBFHandle dbf = DBFCreateEx(host_path.c_str(), "LDID/1");
   if (dbf == nullptr) return false;
+  // The library's own default is a fixed day; the header should say when the file was made.
+  if (date.size() == 10) {
+    const int year = static_cast<int>(LeadingNumber(date.substr(6, 4)));
+    DBFSetLastModifiedDate(dbf, year - 1900, static_cast<int>(LeadingNumber(date.substr(0, 2))),
+                           static_cast<int>(LeadingNumber(date.substr(3, 2))));
+  }
   const int decimals = Decimals(b);
   bool ok = DBFAddField(dbf, "ROW", FTInteger, 3, 0) >= 0 &&
             DBFAddField(dbf, "DATE", FTString, 10, 0) >= 0 &&

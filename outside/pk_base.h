@@ -24,6 +24,8 @@ std::string TranslationCsv(const SharedBlock& b);
 // the library gives its files), through shapelib: fields ROW, DATE, TIME, COMMENT, FLAG,
 // READING1..READINGR, VALUE, MRANGE, texts in code page 437. False when the library could not
 // create or write it.
-bool WriteTranslationDbf(const std::string& host_path, const SharedBlock& b);
+// `date` (mm-dd-yyyy) is the day the header records as the file's last update.
+bool WriteTranslationDbf(const std::string& host_path, const SharedBlock& b,
+                         const std::string& date);
 
 }  // namespace spc

@@ -34,6 +34,7 @@ constexpr int kCorrectiveFile = 4;
 constexpr int kListRows = 20;  // rows 4..23
 constexpr int kFormColumn = 22;
 constexpr int kPanel = 49;
+constexpr int kMaxSampleNumber = 32767;
 
 // Every failure: the code and place on the bottom line, F10 tries again, F2 gives up and the
 // block goes back to the data manager.
@@ -139,6 +140,17 @@ std::string ReadSampleBytes(Entry& e, int k) {
 }
 
 void WriteSampleBytes(Entry& e, int k, const std::string& bytes) {
+  // A file without its whole header (an empty one, as opening a missing file leaves it) gets
+  // it first: the user fields that are there, blank where the file ends.
+  int64_t length = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryCountSamples),
+          [&] { length = e.pc.files().Lof(kSampleFile); });
+  if (length < e.length) {
+    std::string header = ReadSampleBytes(e, 0);
+    EncodeStudyHeader(header, DecodeStudyHeader(header));
+    Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
+            [&] { e.pc.files().Put(kSampleFile, 1, header); });
+  }
   Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
           [&] { e.pc.files().Put(kSampleFile, int64_t{k} + 1, bytes); });
 }
@@ -158,14 +170,24 @@ int OpenCorrective(Entry& e) {
   return RoundHalfEven(static_cast<double>(bytes) / kCorrectiveRecordLength);
 }
 
-// Record k of the corrective action file, or a blank record when the file has none yet.
+// Record k of the corrective action file, or a blank record when the file has none yet. A
+// record the file's end cuts short keeps the bytes that are there (the report program reads
+// them as sample k's) and is blank past them.
 std::string ReadCorrectiveBytes(Entry& e, int k) {
-  if (!e.pc.files().Exists(CorrectiveName(e))) return std::string(kCorrectiveRecordLength, ' ');
-  const int count = OpenCorrective(e);
-  if (k > count) return std::string(kCorrectiveRecordLength, ' ');
-  std::string bytes;
+  const std::string blank(kCorrectiveRecordLength, ' ');
+  if (!e.pc.files().Exists(CorrectiveName(e))) return blank;
+  OpenCorrective(e);
+  int64_t length = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
+          [&] { length = e.pc.files().Lof(kCorrectiveFile); });
+  const int64_t start = int64_t{k - 1} * kCorrectiveRecordLength;
+  if (length <= start) return blank;
+  std::string bytes = blank;
   Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
           [&] { bytes = e.pc.files().Get(kCorrectiveFile, k); });
+  const auto there =
+      static_cast<size_t>(std::min<int64_t>(length - start, kCorrectiveRecordLength));
+  bytes.replace(there, bytes.size() - there, blank.substr(there));
   return bytes;
 }
 
@@ -514,7 +536,9 @@ void Import(Entry& e) {
   std::string text;
   Guarded(e.trap, PlaceNumber(Place::kEntryReadImportFile),
           [&] { text = e.pc.files().ReadFile(name); });
-  const ImportCheck check = CheckSampleCsv(text, e.chars, e.readings);
+  ImportCheck check = CheckSampleCsv(text, e.chars, e.readings);
+  if (check.error.empty() && e.ns + static_cast<int64_t>(check.samples.size()) > kMaxSampleNumber)
+    check.error = "OVER 32767 SAMPLES IN STUDY";
   if (!check.error.empty()) {
     e.messages = {check.bad_line > 0 ? "CSV LINE " + NumText(check.bad_line) + " REFUSED:"
                                      : "CSV FILE REFUSED:",
@@ -568,6 +592,12 @@ void Run(Entry& e) {
         case key::kF2:
           return;
         case key::kF1:
+          // Sample numbers are 16-bit wherever the package keeps them.
+          if (e.ns >= kMaxSampleNumber) {
+            e.messages = {"THE STUDY IS FULL: NO", "SAMPLE CAN BE ADDED TO IT."};
+            redraw = true;
+            break;
+          }
           EditSample(e, e.ns + 1, true);
           LastPage(e);
           redraw = true;
@@ -670,6 +700,8 @@ std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line) {
 ImportCheck CheckSampleCsv(std::string_view text, const std::vector<Characteristic>& chars,
                            int readings) {
   ImportCheck out;
+  // A byte order mark, as spreadsheets write before a UTF-8 file, belongs to no field.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {

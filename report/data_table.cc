@@ -6,6 +6,7 @@
 #include "basic/rounding.h"
 #include "basic/trim.h"
 #include "report/report_screen.h"
+#include "store/corrective_record.h"
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/records.h"
@@ -17,15 +18,9 @@ namespace {
 constexpr int kRowsPerPage = 7;
 constexpr int kFirstRow = 8;
 
-// Corrective action record: entry mark, code area of ten 4-character slots, unused tail.
-constexpr size_t kCodeAreaOffset = 1;
-constexpr size_t kCodeAreaWidth = 40;
-constexpr size_t kCodeSlotWidth = 4;
-
-// A code whose first character is a blank or a control character is no code.
-std::string CodeOrBlank(std::string code) {
-  if (static_cast<unsigned char>(code[0]) <= 32) return "  ";
-  return code;
+// A code that stands for no code shows as blanks.
+std::string CodeOrBlank(const std::string& code) {
+  return IsNoCode(code) ? "  " : code;
 }
 
 int SampleCount(const ReportState& r) {
@@ -158,18 +153,18 @@ void ReadCorrectiveCodes(Pc& pc, ReportState& r) {
   const int c = b.characteristic_number;
   const std::vector<int> samples = RowSampleNumbers(pc, r);
   for (size_t j = 0; j < samples.size(); ++j) {
-    std::string area(kCodeAreaWidth, '\0');
-    const int64_t start = static_cast<int64_t>(samples[j] - 1) * kCorrectiveRecordLength +
-                          static_cast<int64_t>(kCodeAreaOffset);
+    // A record the file holds only in part is read as blank-padded.
+    std::string record(kCorrectiveRecordLength, ' ');
+    const int64_t start = static_cast<int64_t>(samples[j] - 1) * kCorrectiveRecordLength;
     if (samples[j] >= 1 && start < static_cast<int64_t>(file.size())) {
-      const std::string have = file.substr(static_cast<size_t>(start), kCodeAreaWidth);
-      std::copy(have.begin(), have.end(), area.begin());
+      const std::string have = file.substr(static_cast<size_t>(start), kCorrectiveRecordLength);
+      std::copy(have.begin(), have.end(), record.begin());
     }
     std::string average = "  ", range = "  ";
     if (c >= 1 && c <= kMaxCharacteristics) {
-      const size_t slot = kCodeSlotWidth * static_cast<size_t>(c - 1);
-      average = CodeOrBlank(area.substr(slot, 2));
-      range = CodeOrBlank(area.substr(slot + 2, 2));
+      const CorrectiveCodes codes = DecodeCorrectiveCodes(record, c);
+      average = CodeOrBlank(codes.average);
+      range = CodeOrBlank(codes.range);
     }
     r.average_codes[j + 1] = average;
     r.range_codes[j + 1] = range;

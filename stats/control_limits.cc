@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "basic/field_text.h"
 #include "basic/leading_number.h"
@@ -39,6 +40,12 @@ struct LimitPlace {
 };
 constexpr LimitPlace kLimitPlaces[] = {{"UCL.X= ", 7, 6}, {"LCL.X= ", 7, 28}, {"UCL.R= ", 8, 6}};
 constexpr int kLabelWidth = 7;
+// The text fields of a characteristic record: offset and width.
+constexpr std::pair<size_t, size_t> kCharTextFields[] = {{kCharNameOffset, kCharNameWidth},
+                                                         {kCharUnitsOffset, kCharUnitsWidth},
+                                                         {kComPortOffset, 1},
+                                                         {kDeviceCodeOffset, 1},
+                                                         {kEquationOffset, kEquationWidth}};
 
 float ValueOf(const std::string& text) {
   return static_cast<float>(LeadingNumber(text));
@@ -148,6 +155,15 @@ void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
                     Place::kReadLimits, bytes)) {
     pc.files().CloseAll();
     return;
+  }
+  // A record past the end of a short file reads as zero bytes; written, its texts are blank
+  // like those of every record the data manager writes.
+  int64_t length = 0;
+  if (Guarded(*s.trap, PlaceNumber(Place::kMeasureLimitsFile),
+              [&] { length = pc.files().Lof(kCharacteristicFile); }) &&
+      length < int64_t{record} * kCharacteristicRecordLength) {
+    for (const auto& [offset, width] : kCharTextFields)
+      PutText(bytes, offset, GetPaddedText(bytes, offset, width), width);
   }
   float ucl_x = GetSingle(bytes, kUclXOffset);
   float lcl_x = kNotSpecified;

@@ -84,6 +84,8 @@ constexpr PlaceInfo kPlaces[] = {
      "testing that PK-BASE.EXE exists before the translation"},
     {Place::kReadLimits, "IRX-MAN", "reading the characteristic record to save its control limits"},
     {Place::kWriteLimits, "IRX-MAN", "writing the control limits into the characteristic record"},
+    {Place::kMeasureLimitsFile, "IRX-MAN",
+     "measuring the characteristic file before the control limits are written"},
     {Place::kReadReportParameters, "IRX-MAN",
      "reading the product record for the report parameters"},
     {Place::kWriteReportParameters, "IRX-MAN",

@@ -81,6 +81,7 @@ enum class Place : int {
   // Control limits and report parameters (550-599)
   kReadLimits = 550,
   kWriteLimits = 551,
+  kMeasureLimitsFile = 360,
   kReadReportParameters = 552,
   kWriteReportParameters = 553,
   // Report program (600-699): start-up, menu, data table and printing (600-649)

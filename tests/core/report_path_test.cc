@@ -272,6 +272,31 @@ TEST_F(ReportPath, ARangeChosenForOneProductIsNotUsedForTheNext) {
   EXPECT_EQ(b.mean, 8);
 }
 
+// A purge cut off after the sample file was replaced leaves the new corrective file beside
+// the old one. The product menu's ways to data entry and to the reports settle it first, as
+// the samples menu does, so that no code is read from or written to the old numbering.
+TEST_F(ReportPath, ProductMenuPathsFinishAnInterruptedPurgeFirst) {
+  const std::string old_codes = std::string(45, '1') + std::string(45, '2') + std::string(45, '3');
+  const std::string new_codes = std::string(45, '1') + std::string(45, '3');
+  struct Case {
+    const char* keys;
+    const char* program;
+  };
+  const Case cases[] = {{"\"5\" Enter Enter", "PK-ENT"}, {"\"6\" Enter Enter Enter", "IRX-REPA"}};
+  for (const Case& c : cases) {
+    WriteSamples("TT", {1, 3}, "TT", {1, 3});
+    m.WriteFile("IRXDATA\\A\\IRXX-5.1", old_codes);
+    m.WriteFile("IRXDATA\\A\\IxxX-5.1", new_codes);
+    m.StopAt(c.program);
+    const size_t started = m.starts().size();
+    Start(c.keys, EncodeSharedBlock(Back(handoff::kZone)));
+    ASSERT_EQ(m.starts().size(), started + 1) << c.program << m.Screen();
+    EXPECT_EQ(m.starts().back().name, c.program);
+    EXPECT_EQ(m.ReadFile("IRXDATA\\A\\IRXX-5.1"), new_codes) << c.program;
+    EXPECT_FALSE(m.Exists("IRXDATA\\A\\IxxX-5.1")) << c.program;
+  }
+}
+
 TEST_F(ReportPath, ProductMenuOptionSixChecksFirst) {
   SharedBlock b = Back(handoff::kZone);
   b.study_number = 0;

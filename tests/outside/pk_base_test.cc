@@ -94,6 +94,18 @@ TEST(Translation, WritesTheFilesIntoTheFolderAndHandsBack) {
             "3|'03-03-1994'|'08:03'|'SAY \"HI\"'|'T'|11.0|12.0|11.0|0.75\n");
 }
 
+// The header of a dBASE file carries the day it was last written: years since 1900, month, day.
+TEST(Translation, TheDbfCarriesTheDayItWasWritten) {
+  TestMachine m;
+  m.StopAt("IRX-MAN");
+  m.SetDate("02-29-2000");
+  m.Keys("Del Del Del Del Del Del Del Del \"OUT\" F1 F2");
+  m.Run("PK-BASE", EncodeSharedBlock(Rows()));
+  const std::string dbf = m.ReadFile("OUT\\P12S3C2.DBF");
+  ASSERT_GE(dbf.size(), 4u);
+  EXPECT_EQ(dbf.substr(0, 4), std::string("\x03\x64\x02\x1d"));
+}
+
 TEST(Translation, NothingToWriteWithoutRetrievedSamples) {
   TestMachine m;
   m.StopAt("IRX-MAN");

@@ -89,6 +89,9 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
   const std::string good = "3/7/94,8:00,first,12.5,12.4,0.051,0.052\r\n";
   const Case cases[] = {
       {"header and CR LF", header + good + good + "\r\n\r\n", 0, "", 2},
+      // Spreadsheets put a byte order mark before the first field of a UTF-8 file.
+      {"byte order mark", "\xEF\xBB\xBF" + header + good, 0, "", 1},
+      {"byte order mark, no header", "\xEF\xBB\xBF" + good, 0, "", 1},
       {"no header, LF", "03-07-1994,08:00,,1,2,0,0\n", 0, "", 1},
       {"field count", header + good + "03-07-1994,08:00,x,1,2,3\r\n", 3, "6 FIELDS, NOT 7", 0},
       {"blank line inside", good + "\r\n" + good, 2, "1 FIELDS, NOT 7", 0},
@@ -252,6 +255,30 @@ TEST_F(Entry, AnEditKeepsTheBytesNoFieldOwns) {
   EXPECT_EQ(m.ReadFile(kCodes), codes);  // entry mark and bytes 41..44 kept
 }
 
+// A corrective action file cut short inside sample 2's record: the bytes that are there are
+// sample 2's, as the report program reads them, and an edit keeps them.
+TEST_F(Entry, APartRecordOfCodesIsReadAndKept) {
+  m.WriteFile(kSamples, sample_file_ + first_);
+  const std::string part = std::string("*\0\0R2", 5) + std::string(10, ' ');
+  m.WriteFile(kCodes, codes_ + part);
+  Run("\"2\" Enter");
+  EXPECT_EQ(m.Text(3, 2, 12), "SAMPLE NO. 2");
+  EXPECT_EQ(m.Text(18, 22, 2), "R2");
+  Run("\"2\" Enter F1 F2");
+  EXPECT_EQ(m.ReadFile(kCodes), codes_ + "*  R2" + std::string(40, ' '));
+}
+
+// A study whose sample file is empty (opening a missing file makes it so) gets a header of
+// three blank user fields before its first sample, not zero bytes.
+TEST_F(Entry, TheFirstSampleOfAnEmptyFileWritesABlankHeader) {
+  m.WriteFile(kSamples, "");
+  Run("F1 F6 F1 F2");
+  const std::string file = m.ReadFile(kSamples);
+  ASSERT_EQ(file.size(), 2u * kLength);
+  EXPECT_EQ(file.substr(0, kLength), std::string(30, ' ') + std::string(kLength - 30, '\0'));
+  EXPECT_EQ(file.substr(kLength, 10), "06-15-1994");
+}
+
 TEST_F(Entry, AValueBeyondTheDigitsIsRefused) {
   Run("F1 Enter Enter Enter Enter \"123\" F1");
   EXPECT_EQ(m.Text(13, 49, 26), "INVALID DATA.  Correct and");
@@ -300,6 +327,31 @@ TEST_F(Entry, ImportWritesEverySampleOrNone) {
   PutSingle(two, 80, 4);
   EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + one + two);
   EXPECT_EQ(m.ReadFile(kCodes), codes_);  // imports carry no codes
+}
+
+// Sample numbers are 16-bit whole numbers everywhere in the package: a study holds at most
+// 32767 samples, and neither an import nor a new sample goes past that.
+TEST_F(Entry, AStudyHoldsAtMost32767Samples) {
+  std::string full = sample_file_;
+  for (int k = 2; k <= 32766; ++k) full += first_;
+  m.WriteFile(kSamples, full);
+  m.WriteFile("TWO.CSV", "3/7/94,8:00,,1,2,0,0\n3/8/94,8:00,,1,2,0,0\n");
+  Run("F3 \"TWO.CSV\" Enter");
+  EXPECT_EQ(m.Text(15, 49, 17), "CSV FILE REFUSED:");
+  EXPECT_EQ(m.Text(16, 49, 27), "OVER 32767 SAMPLES IN STUDY");
+  EXPECT_EQ(m.Text(17, 49, 17), "NOTHING IMPORTED.");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size());
+
+  m.WriteFile("ONE.CSV", "3/7/94,8:00,,1,2,0,0\n");
+  Run("F3 \"ONE.CSV\" Enter");
+  EXPECT_EQ(m.Text(15, 49, 20), "1 SAMPLES IMPORTED. ");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size() + kLength);
+
+  Run("F1");
+  EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY");
+  EXPECT_EQ(m.Text(15, 49, 22), "THE STUDY IS FULL: NO ");
+  EXPECT_EQ(m.Text(16, 49, 26), "SAMPLE CAN BE ADDED TO IT.");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size() + kLength);
 }
 
 TEST_F(Entry, HandsBackWithCodeOneWithoutACurrentCharacteristic) {

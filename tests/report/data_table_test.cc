@@ -223,6 +223,13 @@ TEST_F(DataTableTest, CharacteristicTenReadsTheLastSlot) {
   EXPECT_EQ(m.Text(9, 25, 26), "COR. CODE: AVG: C9 RNG: R9");
 }
 
+TEST_F(DataTableTest, AShortLastRecordReadsAsBlankPadded) {
+  // The file ends one byte into sample 2's range code: its missing half is a blank, not a NUL.
+  m.WriteFile(kCorrectivePath, CorrectiveFile({""}) + "EA1R");
+  Show(ReportBlock(), "");
+  EXPECT_EQ(m.Text(10, 25, 26), "COR. CODE: AVG: A1 RNG: R ");
+}
+
 TEST_F(DataTableTest, NoCodesWhenTheDisplayIsOffOrTheFileMissingOrEmpty) {
   struct Case {
     const char* flags;

@@ -114,6 +114,24 @@ TEST_F(ControlLimits, CalculatedWritesOnlyTheMark) {
   EXPECT_EQ(s.shared.ucl_x, 12.75f);
 }
 
+// A characteristic file shorter than the product's count of characteristics: the record
+// written past its end has blank texts, as every record the data manager writes.
+TEST_F(ControlLimits, ARecordPastAShortFileGetsBlankTexts) {
+  WriteCharacteristics(kNotSpecified, 0, 0);
+  files().WriteFile(CharacteristicFileName(s.shared, 5), File().substr(0, 100));
+  SetCurrentCharacteristic(s, DecodeCharacteristicRecord(std::string(100, '\0')));
+  ASSERT_TRUE(Run("Down \"10.5\" Enter \"9.5\" Enter \"1.2\" F1"));
+  const std::string file = File();
+  ASSERT_EQ(file.size(), 200u);
+  std::string expected(100, '\0');
+  expected.replace(kCharNameOffset, kCharNameWidth + kCharUnitsWidth, std::string(25, ' '));
+  expected.replace(kComPortOffset, 2 + kEquationWidth, std::string(22, ' '));
+  expected.replace(kLclXOffset, 4, Bytes(9.5f));
+  expected.replace(kUclXOffset, 4, Bytes(10.5f));
+  expected.replace(kUclROffset, 4, Bytes(1.2f));
+  EXPECT_EQ(file.substr(100), expected);
+}
+
 TEST_F(ControlLimits, UpBlanksTheSpecifiedLinesAndMarker) {
   WriteCharacteristics(8.25f, 12.75f, 3.5f);
   EXPECT_FALSE(Run("Up"));

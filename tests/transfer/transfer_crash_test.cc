@@ -54,7 +54,9 @@ std::string TransferWith(const std::function<void(test::TestMachine&)>& plant, b
 void ExpectWholeGroups(const std::string& file) {
   ASSERT_EQ(file.size() % 330, 0u) << file.size() << " bytes: a torn group";
   EXPECT_EQ(file.substr(0, kOldGroups.size()), kOldGroups);
-  if (file.size() > kOldGroups.size()) EXPECT_EQ(file.substr(660, 2), "N3");
+  if (file.size() > kOldGroups.size()) {
+    EXPECT_EQ(file.substr(660, 2), "N3");
+  }
 }
 
 TEST(TransferCrash, KilledAnywhereTheFileHoldsWholeGroups) {
@@ -70,8 +72,8 @@ TEST(TransferCrash, KilledAnywhereTheFileHoldsWholeGroups) {
 }
 
 TEST(TransferCrash, ADiskFullPartWayLeavesNoTornGroup) {
-  bool stopped = false;
-  ASSERT_EQ(TransferWith([](test::TestMachine&) {}, stopped).size(), 990u);  // the write is reached
+  bool whole = false;
+  ASSERT_EQ(TransferWith([](test::TestMachine&) {}, whole).size(), 990u);  // the write is reached
   for (size_t written : {1u, 110u, 200u, 329u}) {
     SCOPED_TRACE(written);
     bool stopped = false;
