@@ -436,7 +436,9 @@ TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
       for (const auto& [name, text] : {std::pair{"LSL", c.lsl}, std::pair{"USL", c.usl}}) {
         EXPECT_EQ(names.find(name) != std::string::npos, text != nullptr) << display << "\n"
                                                                           << names;
-        if (text) EXPECT_NE(values.find(text), std::string::npos) << display << "\n" << values;
+        if (text) {
+          EXPECT_NE(values.find(text), std::string::npos) << display << "\n" << values;
+        }
       }
     }
   }
