@@ -20,6 +20,49 @@ namespace {
 
 constexpr uint16_t kDashed = 0xF0F0;
 
+// Row 25 as it stood before a prompt covered it, put back when the prompt goes: the report
+// stays whole on the screen and in a screen print tried again after the prompt.
+class SavedBottomRow {
+ public:
+  explicit SavedBottomRow(Pc& pc) : pc_(pc) {
+    Graphics& g = pc.graphics();
+    if (g.graphics()) {
+      top_ = (kScreenRows - 1) * g.cell_height();
+      picture_ = g.GetRect(0, top_, g.width() - 1, g.height() - 1);
+      for (int col = 1; col <= kScreenCols; ++col)
+        text_.push_back(static_cast<char>(g.CellText(kScreenRows, col).value_or(' ')));
+    } else {
+      const Page& p = pc.display().active();
+      for (int col = 1; col < kScreenCols; ++col) cells_.push_back(p.at(kScreenRows, col));
+    }
+  }
+  void Restore() {
+    Graphics& g = pc_.graphics();
+    TextDisplay& d = pc_.display();
+    if (g.graphics()) {
+      g.PutRect(0, top_, picture_);
+      for (int col = 1; col <= kScreenCols; ++col)
+        if (text_[static_cast<size_t>(col - 1)] != ' ')
+          g.DrawChar(kScreenRows, col, static_cast<uint8_t>(text_[static_cast<size_t>(col - 1)]));
+      return;
+    }
+    const int fg = d.foreground(), bg = d.background();
+    for (int col = 1; col < kScreenCols; ++col) {
+      const Cell& c = cells_[static_cast<size_t>(col - 1)];
+      d.Color((c.attr & 15) + (c.blink ? 16 : 0), c.attr >> 4);
+      d.PrintAt(kScreenRows, col, std::string(1, static_cast<char>(c.ch)));
+    }
+    d.Color(fg, bg);
+  }
+
+ private:
+  Pc& pc_;
+  int top_ = 0;
+  Bitmap picture_;
+  std::string text_;
+  std::vector<Cell> cells_;
+};
+
 // Printer faults prompt on row 25: F10 tries again, F2 gives up the printout. Anything else
 // ends the program with the system-error message.
 class CapTrap : public ErrorTrap {
@@ -29,12 +72,14 @@ class CapTrap : public ErrorTrap {
     TextDisplay& d = pc_.display();
     const std::string_view word = DeviceErrorClassWord(code);
     if (!word.empty()) {
+      SavedBottomRow row(pc_);
       d.PrintAt(25, 1, std::string(word) + " CORRECT AND PRESS <F10>   <F2> STOP PRINTING");
       for (;;) {
         Key k = pc_.WaitKey();
         const uint8_t c = key::ExtendedCode(k);
         if (c == key::kF10 || c == key::kF2) {
           d.PrintAt(25, 1, std::string(79, ' '));
+          row.Restore();
           return c == key::kF10 ? TrapAction::kRetry : TrapAction::kAbandon;
         }
       }
@@ -242,6 +287,11 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
   double lo = first, hi = last;
   if (near(data.limits.lower)) lo = std::min<double>(lo, *data.limits.lower);
   if (near(data.limits.upper)) hi = std::max<double>(hi, *data.limits.upper);
+  // A margin each side keeps a limit at the end of the scale off the count axis, where its
+  // dashed line would not show.
+  const double margin = (hi - lo) / 40;
+  lo -= margin;
+  hi += margin;
   const auto px = [&](double v) {
     return x1 + static_cast<int>(std::lround((x2 - x1) * (v - lo) / (hi - lo)));
   };
@@ -264,22 +314,41 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
     c.Text(21, col, label);
     free_col = col + static_cast<int>(label.size()) + 1;
   }
-  // Specification limits as dashed lines, their values below the boundaries.
+  // Specification limits as dashed lines, their names above and values below the cells.
+  const auto text_of = [&](const std::optional<float>& v, std::string_view name) {
+    return std::string(name) + " " + Value(*v, r);
+  };
   const auto mark = [&](const std::optional<float>& v, std::string_view name) {
     if (!v) return;
-    const std::string text = std::string(name) + " " + Value(*v, r);
     if (!near(v)) {
       c.Text(23, name == "LSL" ? 2 : 42,
-             text + (*v < first ? " (LEFT OF SCALE)" : " (RIGHT OF SCALE)"));
+             text_of(v, name) + (*v < first ? " (LEFT OF SCALE)" : " (RIGHT OF SCALE)"));
       return;
     }
-    const int x = px(*v);
-    c.g.Line(x, yt - c.ch, x, yb, 1, kDashed);
-    c.TextAround(3, x, name);
-    c.TextAround(22, x, text);
+    c.g.Line(px(*v), yt - c.ch, px(*v), yb, 1, kDashed);
   };
   mark(data.limits.lower, "LSL");
   mark(data.limits.upper, "USL");
+  // Each label centred on its line; two that would run into each other are written as one,
+  // centred between the lines, so that neither covers the other.
+  const auto labels = [&](int row, const std::string& lsl, const std::string& usl) {
+    const bool lower = near(data.limits.lower), upper = near(data.limits.upper);
+    const int xl = lower ? px(*data.limits.lower) : 0, xu = upper ? px(*data.limits.upper) : 0;
+    const auto start = [&](int x, const std::string& t) {
+      return c.Col(x) - static_cast<int>(t.size()) / 2;
+    };
+    if (lower && upper && start(xu, usl) <= start(xl, lsl) + static_cast<int>(lsl.size())) {
+      const std::string both = lsl + " " + usl;
+      const int col = std::clamp(start((xl + xu) / 2, both), 1, 81 - static_cast<int>(both.size()));
+      c.Text(row, col, both);
+      return;
+    }
+    if (lower) c.TextAround(row, xl, lsl);
+    if (upper) c.TextAround(row, xu, usl);
+  };
+  labels(3, "LSL", "USL");
+  labels(22, data.limits.lower ? text_of(data.limits.lower, "LSL") : "",
+         data.limits.upper ? text_of(data.limits.upper, "USL") : "");
   c.Text(24, 2,
          "CELLS:" + NumberText(k) + "  WIDTH: " + Value(h->width, r + 1) +
              "  READINGS:" + NumberText(data.capability.readings) +

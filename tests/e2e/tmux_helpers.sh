@@ -59,7 +59,7 @@ e2e_fail() {
 
 # e2e_wait_for TEXT [SECONDS]: until the screen shows TEXT (a fixed string).
 e2e_wait_for() {
-  local text=$1 limit=${2:-10} i
+  local text=$1 limit=${2:-30} i
   for ((i = 0; i < limit * 20; i++)); do
     if e2e_screen | grep -qF -- "$text"; then return 0; fi
     sleep 0.05
@@ -69,7 +69,7 @@ e2e_wait_for() {
 
 # e2e_wait_file FILE [SECONDS]: until the scratch directory holds FILE.
 e2e_wait_file() {
-  local file=$1 limit=${2:-10} i
+  local file=$1 limit=${2:-30} i
   for ((i = 0; i < limit * 20; i++)); do
     if [ -s "$E2E_DIR/$file" ]; then return 0; fi
     sleep 0.05

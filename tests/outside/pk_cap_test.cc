@@ -270,3 +270,251 @@ TEST(PkCap, NormalPlotOfTooFewReadingsSaysSo) {
 
 }  // namespace
 }  // namespace spc
+
+namespace spc {
+namespace {
+
+// Published data sets, their indices and shares worked out by hand in double precision, as
+// the capability screen shows them. Plant dry weights (Dobson 1983, 30 plants as six samples
+// of five readings, 5.0 +1.0 -1.2); weights of 15 women (McNeil 1977, upper spec 160); heights
+// of 31 black cherry trees (Ryan, Joiner and Ryan 1976, lower spec 65).
+TEST(PkCap, CapabilityScreenOfPublishedDataSets) {
+  const std::vector<float> plants = {4.17f, 5.58f, 5.18f, 6.11f, 4.50f, 4.61f, 5.17f, 4.53f,
+                                     5.33f, 5.14f, 4.81f, 4.17f, 4.41f, 3.59f, 5.87f, 3.83f,
+                                     6.03f, 4.89f, 4.32f, 4.69f, 6.31f, 5.12f, 5.54f, 5.50f,
+                                     5.37f, 5.29f, 4.92f, 6.15f, 5.80f, 5.26f};
+  const std::vector<float> women = {115, 117, 120, 123, 126, 129, 132, 135,
+                                    139, 142, 146, 150, 154, 159, 164};
+  const std::vector<float> trees = {70, 65, 63, 72, 81, 83, 66, 75, 80, 75, 79, 76, 76, 69, 75, 74,
+                                    85, 86, 71, 64, 78, 80, 74, 72, 77, 81, 82, 80, 80, 80, 87};
+  struct Case {
+    const char* what;
+    const std::vector<float>* data;
+    int per_sample, digits_right;
+    float specified, upper_slot, lower_slot;
+    const char* basis;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {"plants A",
+       &plants,
+       5,
+       2,
+       5.0f,
+       1.0f,
+       -1.2f,
+       "A",
+       {"VALID SAMPLES     : 6", "READINGS USED     : 30", "UPPER SPEC. (USL) : 6.00",
+        "LOWER SPEC. (LSL) : 3.80", "MEAN              : 5.073", "SIGMA             : 0.7012",
+        "Cp                :   0.523", "CAP. RATIO (1/Cp) :   1.912", "Cpk               :   0.441",
+        "Cpu               :   0.441", "Cpl               :   0.605",
+        "  ABOVE USL           13.333%    9.308%", "  BELOW LSL            3.333%    3.473%",
+        "  TOTAL               16.667%   12.780%", "  EXPECTED PPM                   127803"}},
+      {"plants E",
+       &plants,
+       5,
+       2,
+       5.0f,
+       1.0f,
+       1.2f,
+       "E",
+       {"SIGMA             : 0.9078", "Cp                :   0.404", "CAP. RATIO (1/Cp) :   2.476",
+        "Cpk               :   0.340", "Cpl               :   0.467",
+        "  ABOVE USL           13.333%   15.359%", "  BELOW LSL            3.333%    8.041%",
+        "  TOTAL               16.667%   23.401%", "  EXPECTED PPM                   234007"}},
+      {"women A",
+       &women,
+       1,
+       0,
+       kNotSpecified,
+       160,
+       kNotSpecified,
+       "A",
+       {"TOLERANCING       : UPPER SPEC.", "UPPER SPEC. (USL) : 160",
+        "LOWER SPEC. (LSL) : NOT SPECIFIED", "MEAN              : 136.7",
+        "SIGMA             : 15.50", "Cpu               :   0.500",
+        "  ABOVE USL            6.667%    6.665%", "  TOTAL                6.667%    6.665%",
+        "  EXPECTED PPM                    66652"}},
+      {"women E",
+       &women,
+       1,
+       0,
+       kNotSpecified,
+       160,
+       kNotSpecified,
+       "E",
+       {"SIGMA             : 3.10", "Cpu               :   2.500",
+        "  ABOVE USL            6.667%    0.000%", "  EXPECTED PPM                        0"}},
+      {"trees A",
+       &trees,
+       1,
+       0,
+       kNotSpecified,
+       kNotSpecified,
+       65,
+       "A",
+       {"TOLERANCING       : LOWER SPEC.", "UPPER SPEC. (USL) : NOT SPECIFIED",
+        "LOWER SPEC. (LSL) : 65", "MEAN              : 76.0", "SIGMA             : 6.37",
+        "Cpl               :   0.575", "  BELOW LSL            6.452%    4.214%",
+        "  EXPECTED PPM                    42142"}},
+      {"trees E",
+       &trees,
+       1,
+       0,
+       kNotSpecified,
+       kNotSpecified,
+       65,
+       "E",
+       {"SIGMA             : 4.76", "Cpl               :   0.771",
+        "  BELOW LSL            6.452%    1.039%", "  EXPECTED PPM                    10387"}},
+  };
+  for (const Case& c : cases) {
+    SharedBlock b = MichelsonBlock("CAP", 2, c.basis);
+    b.readings_per_sample = static_cast<int16_t>(c.per_sample);
+    b.digits_right = static_cast<int16_t>(c.digits_right);
+    b.specified_value = c.specified;
+    b.tolerance_plus = c.upper_slot;
+    b.tolerance_minus = c.lower_slot;
+    b.cell_setup_text = " 1/ 0/ 0/ 0/ 0/ 0/";
+    const int samples = static_cast<int>(c.data->size()) / c.per_sample;
+    for (int i = 1; i <= samples; ++i) {
+      b.sample_flags[static_cast<size_t>(i)] = "T";
+      for (int k = 1; k <= c.per_sample; ++k)
+        b.readings[static_cast<size_t>(i)][static_cast<size_t>(k)] =
+            (*c.data)[static_cast<size_t>((i - 1) * c.per_sample + k - 1)];
+    }
+    b.retrieved_count = static_cast<int16_t>(samples);
+    b.non_deleted_count = static_cast<int16_t>(samples);
+    test::TestPc t;
+    t.Keys("F2");
+    RunToHandBack(t, b);
+    std::string screen;
+    for (int row = 3; row <= 23; ++row) screen += t.Text(row, 2, 46) + "\n";
+    for (const char* want : c.shown)
+      EXPECT_NE(screen.find(want), std::string::npos) << c.what << ": " << want << "\n" << screen;
+  }
+}
+
+}  // namespace
+}  // namespace spc
+
+namespace spc {
+namespace {
+
+std::string GraphicsRow(const Graphics& g, int row) {
+  std::string s;
+  for (int col = 1; col <= 80; ++col) s += static_cast<char>(g.CellText(row, col).value_or(' '));
+  return s;
+}
+
+// Limits close together beside the span of the cells: their names and values stay readable.
+TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
+  struct Case {
+    float specified, plus, minus;
+    const char* lsl;
+    const char* usl;
+  };
+  const Case cases[] = {{900, 5, -5, "LSL 895", "USL 905"},
+                        {900, 0, 0, "LSL 900", "USL 900"},
+                        {1000, 200, -150, "LSL 850", "USL 1200"},
+                        {kNotSpecified, 1100, kNotSpecified, nullptr, "USL 1100"},
+                        {kNotSpecified, kNotSpecified, 750, "LSL 750", nullptr}};
+  for (const char* display : {"C", "H"}) {
+    for (const Case& c : cases) {
+      test::TestPc t;
+      SharedBlock b = MichelsonBlock("HIS", 2, "A");
+      b.display_type = display;
+      b.specified_value = c.specified;
+      b.tolerance_plus = c.plus;
+      b.tolerance_minus = c.minus;
+      try {
+        RunCapabilityProgram(t.pc(), b);
+      } catch (const KeysExhausted&) {
+      }
+      const Graphics& g = t.pc().graphics();
+      const std::string names = GraphicsRow(g, 3), values = GraphicsRow(g, 22);
+      for (const auto& [name, text] : {std::pair{"LSL", c.lsl}, std::pair{"USL", c.usl}}) {
+        EXPECT_EQ(names.find(name) != std::string::npos, text != nullptr) << display << "\n"
+                                                                          << names;
+        if (text) {
+          EXPECT_NE(values.find(text), std::string::npos) << display << "\n" << values;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spc
+
+namespace spc {
+namespace {
+
+// The printer prompt on row 25 gives the row back when it goes: the report stays whole on the
+// screen, and a screen print tried again after F10 is the picture a working printer gets.
+TEST(PkCap, PrinterPromptPutsRowTwentyFiveBack) {
+  struct Case {
+    const char* type;
+    const char* display;
+  };
+  const Case cases[] = {{"HIS", "C"}, {"HIS", "H"}, {"NORM", "C"}, {"CAP", "C"}, {"CAP", "H"}};
+  for (const Case& c : cases) {
+    SharedBlock b = MichelsonBlock(c.type, 2, "A");
+    b.display_type = c.display;
+    test::TestPc clean, faulty;
+    clean.Keys("P");
+    faulty.Keys("P F10");
+    PrinterOf(faulty).Fail(27);
+    for (test::TestPc* t : {&clean, &faulty}) {
+      try {
+        RunCapabilityProgram(t->pc(), b);
+      } catch (const KeysExhausted&) {
+      }
+    }
+    EXPECT_EQ(PrinterOf(faulty).failures(), 1) << c.type;
+    EXPECT_EQ(faulty.pc().display().Dump(), clean.pc().display().Dump()) << c.type << c.display;
+    const auto want = PrinterOf(clean).jobs(), got = PrinterOf(faulty).jobs();
+    ASSERT_EQ(got.size(), want.size()) << c.type;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].bytes, want[i].bytes) << c.type;
+      ASSERT_EQ(got[i].screens.size(), want[i].screens.size()) << c.type;
+      for (size_t j = 0; j < got[i].screens.size(); ++j)
+        EXPECT_TRUE(got[i].screens[j].pixels == want[i].screens[j].pixels) << c.type << c.display;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace spc
+
+namespace spc {
+namespace {
+
+// A limit at the end of the scale is drawn clear of the count axis, so that its dashed line
+// shows: LSL 600 lies below the first cell (625), USL 1100 above the last (1075).
+TEST(PkCap, HistogramLimitLinesStandClearOfTheAxis) {
+  for (const char* display : {"C", "H"}) {
+    test::TestPc t;
+    SharedBlock b = MichelsonBlock("HIS", 2, "A");
+    b.display_type = display;
+    b.tolerance_minus = -300;
+    try {
+      RunCapabilityProgram(t.pc(), b);
+    } catch (const KeysExhausted&) {
+    }
+    const Graphics& g = t.pc().graphics();
+    const Bitmap& f = g.frame();
+    const int cw = g.cell_width(), ch = g.cell_height();
+    const int axis = static_cast<int>(cw * 9.5), top = static_cast<int>(ch * 4.5),
+              bottom = static_cast<int>(ch * 19.5);
+    // Between the axis and the first bar: only the LSL line can set a pixel there.
+    bool lsl_line = false;
+    for (int y = top; y < bottom - 1; ++y)
+      for (int x = axis + 2; x < axis + 3 * cw; ++x)
+        lsl_line = lsl_line || f.pixels[static_cast<size_t>(y * f.width + x)] != 0;
+    EXPECT_TRUE(lsl_line) << display;
+  }
+}
+
+}  // namespace
+}  // namespace spc
