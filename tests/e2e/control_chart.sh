@@ -27,7 +27,7 @@ grep -qP '[\x{2801}-\x{28FF}]' <<<"$(cols 6 11 40)" || e2e_fail "no UCL line: $(
 e2e_keys P
 e2e_wait_for "<N>   Normal Printout"
 e2e_keys F2
-e2e_expect_not "Normal Printout"
+e2e_wait_gone "Normal Printout"
 e2e_keys n
 e2e_wait_file PRINTS/PRINT-0001.PDF
 [ -s "$E2E_DIR/PRINTS/PRINT-0001-1.PNG" ] || e2e_fail "no picture of the screen print"

@@ -77,6 +77,16 @@ e2e_wait_file() {
   e2e_fail "no $file was written"
 }
 
+# e2e_wait_gone TEXT [SECONDS]: until the screen no longer shows TEXT (after a key).
+e2e_wait_gone() {
+  local text=$1 limit=${2:-30} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "the screen still shows \"$text\""
+}
+
 # e2e_expect_not TEXT: the screen does not show TEXT now.
 e2e_expect_not() {
   if e2e_screen | grep -qF -- "$1"; then e2e_fail "the screen still shows \"$1\""; fi
