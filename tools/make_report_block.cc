@@ -19,6 +19,7 @@
 #include "stats/report_data.h"
 #include "store/records.h"
 #include "store/shared_block.h"
+#include "tools/reference_block.h"
 
 namespace {
 
@@ -71,40 +72,10 @@ int main(int all_argc, char** argv) {
   }
   const std::filesystem::path dir = std::filesystem::path(argv[1]) / "IRXDATA" / "A";
   std::filesystem::create_directories(dir);
-  spc::SharedBlock b;
-  b.volume_letter = "A";
-  b.product_number = 3;
-  b.study_number = 12;
-  b.product_name = Pad("SHAFT", 16);
-  b.product_id = Pad("SH-100", 8);
-  b.product_user_field1 = Pad("OPERATOR", 10);
-  b.study_user_field1 = Pad("JONES", 10);
-  b.product_user_field2 = Pad("MACHINE", 10);
-  b.study_user_field2 = Pad("LATHE 4", 10);
-  b.product_user_field3 = Pad("", 10);
-  b.study_user_field3 = Pad("", 10);
-  b.characteristic_number = 1;
-  b.characteristic_count = 2;
-  b.study_count = 12;
-  b.range_from = 1;
-  b.range_to = 8;
-  b.range_start_date = "06-01-1994";
-  b.range_end_date = "06-08-1994";
+  spc::SharedBlock b = spc::ReferenceReportHeader();
   b.display_type = argc > 2 ? argv[2] : "C";
   b.colour_set = b.display_type == "C" ? "C" : "M";
-  b.report_heading = "ACME PLANT";
-  b.family_code = "IRX";
-  b.characteristic_name = Pad("DIAMETER", 15);
-  b.units = Pad("MM", 10);
-  b.specified_value = 10.25f;
-  b.tolerance_plus = 1.0f;
-  b.tolerance_minus = spc::kNotSpecified;
-  b.digits_left = 2;
-  b.digits_right = 2;
-  b.lcl_x = spc::kNotSpecified;
-  b.sigma_basis = "A";
   b.display_flags = argc > 3 ? argv[3] : "T ";
-  b.readings_per_sample = 1;
   const bool hide_deleted = !b.display_flags.empty() && b.display_flags[0] == 'F';
 
   std::string samples(100, ' ');

@@ -11,6 +11,7 @@
 #include "store/records.h"
 #include "store/shared_block.h"
 #include "tests/support/test_machine.h"
+#include "tools/reference_block.h"
 
 namespace spc::test {
 
@@ -46,42 +47,8 @@ inline std::string Pad(const std::string& text, size_t width) {
 // display_flags: the deleted samples display and the codes display. A first character "F"
 // leaves the deleted sample out, as the data manager does when deleted samples are hidden.
 inline SharedBlock ReportBlock(const std::string& display_flags = "T ") {
-  SharedBlock b;
-  b.volume_letter = "A";
-  b.product_number = 3;
-  b.study_number = 12;
-  b.product_name = Pad("SHAFT", 16);
-  b.product_id = Pad("SH-100", 8);
-  b.product_user_field1 = Pad("OPERATOR", 10);
-  b.study_user_field1 = Pad("JONES", 10);
-  b.product_user_field2 = Pad("MACHINE", 10);
-  b.study_user_field2 = Pad("LATHE 4", 10);
-  b.product_user_field3 = Pad("", 10);
-  b.study_user_field3 = Pad("", 10);
-  b.characteristic_number = 1;
-  b.characteristic_count = 2;
-  b.study_count = 12;
-  b.range_from = 1;
-  b.range_to = 8;
-  b.range_start_date = "06-01-1994";
-  b.range_end_date = "06-08-1994";
-  b.data_root = "";
-  b.display_type = "C";
-  b.colour_set = "C";
-  b.report_heading = "ACME PLANT";
-  b.handoff_code = handoff::kOrdinary;
-  b.family_code = "IRX";
-  b.characteristic_name = Pad("DIAMETER", 15);
-  b.units = Pad("MM", 10);
-  b.specified_value = 10.25f;
-  b.tolerance_plus = 1.0f;
-  b.tolerance_minus = kNotSpecified;
-  b.digits_left = 2;
-  b.digits_right = 2;
-  b.lcl_x = kNotSpecified;
-  b.sigma_basis = "A";
+  SharedBlock b = ReferenceReportHeader();
   b.display_flags = display_flags;
-  b.readings_per_sample = 1;
   const bool hide_deleted = display_flags.substr(0, 1) == "F";
   int row = 0;
   int valid = 0;
