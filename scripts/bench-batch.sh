@@ -9,6 +9,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 products=${1:-200}
 root=$PWD
+# What the benchmark needs beyond the build: R for the side-by-side drawing, bc for the sums.
+bash scripts/setup.sh
+for p in r-base-core bc python3; do
+  if ! dpkg -s "$p" >/dev/null 2>&1; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq r-base-core bc python3
+    break
+  fi
+done
+[ -d build ] || bash scripts/build.sh build
 cmake --build build -j 6 --target IRX-MAN IRX-REPA PK-CAP PK-MAN spc_bench_volume >/dev/null
 
 work=$(mktemp -d)

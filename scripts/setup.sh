@@ -2,7 +2,7 @@
 # Installs what the build needs on a Debian machine; does nothing when it is all there.
 set -euo pipefail
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev tmux locales
-  libcairo2-dev libpng-dev libshp-dev libchafa-dev libsixel-dev console-setup-linux
+  libcairo2-dev libpng-dev libshp-dev libsixel-dev console-setup-linux
   poppler-utils fonts-dejavu-core cups-client python3-dbfread clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
