@@ -10,8 +10,8 @@
 #include "platform/pc.h"
 #include "store/manager_state.h"
 #include "store/shared_block.h"
-#include "studies/study_menu.h"
 #include "studies/samples_menu.h"
+#include "studies/study_menu.h"
 
 namespace spc {
 namespace {

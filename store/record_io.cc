@@ -4,8 +4,8 @@
 
 namespace spc {
 
-bool TryGetRecord(Pc& pc, ManagerState& s, int number, int64_t record, size_t length,
-                  Place place, std::string& bytes) {
+bool TryGetRecord(Pc& pc, ManagerState& s, int number, int64_t record, size_t length, Place place,
+                  std::string& bytes) {
   bytes.clear();
   const bool read =
       Guarded(*s.trap, PlaceNumber(place), [&] { bytes = pc.files().Get(number, record); });

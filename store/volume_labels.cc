@@ -27,8 +27,7 @@ void LoadVolumeLabel(Pc& pc, ManagerState& s) {
   // A new file gets ten blank labels. Each record is its own guarded write, so a retry
   // after a device error repeats just the write that failed.
   int64_t length = -1;
-  Guarded(*s.trap, PlaceNumber(Place::kCreateVolumeLabels),
-          [&] { length = f.Lof(kLibraryFile); });
+  Guarded(*s.trap, PlaceNumber(Place::kCreateVolumeLabels), [&] { length = f.Lof(kLibraryFile); });
   if (length >= 0 && RoundHalfEven(static_cast<double>(length) / kVolumeLabelRecordLength) == 0) {
     for (int r = 1; r <= kVolumeCount; ++r) {
       Guarded(*s.trap, PlaceNumber(Place::kCreateVolumeLabels),
