@@ -28,6 +28,9 @@ void OnPage(Pc& pc, int page, F&& f) {
 
 }  // namespace
 
+// The study lines' width: "STUDY NO. : ###" and a label, ":  " and a value of ten each.
+constexpr int kStudyLineWidth = 23;
+
 void ShowProductHeader(Pc& pc, const ScreenContext& ctx, std::string_view name,
                        std::string_view id) {
   SetNormalColours(pc, ctx);
@@ -44,7 +47,14 @@ void ShowStudyHeader(Pc& pc, const ScreenContext& ctx, int study, std::string_vi
 
 void ShowStudyHeaderIfAny(Pc& pc, const ScreenContext& ctx, int study, std::string_view label,
                           std::string_view value) {
-  if (study > 0) ShowStudyHeader(pc, ctx, study, label, value);
+  if (study > 0) {
+    ShowStudyHeader(pc, ctx, study, label, value);
+    return;
+  }
+  // No study in memory: a drawn menu page must not go on showing the last one's lines.
+  SetNormalColours(pc, ctx);
+  pc.display().PrintAt(5, kHeaderColumn, std::string(kStudyLineWidth, ' '));
+  pc.display().PrintAt(6, kHeaderColumn, std::string(kStudyLineWidth, ' '));
 }
 
 void ShowCharacteristicNoHeader(Pc& pc, const ScreenContext& ctx, int characteristic) {

@@ -162,6 +162,25 @@ TEST(Pages, RefreshMenuHeadersWritesOnDrawnPagesOnly) {
   EXPECT_EQ(text(p2, 5, 49, 15), "STUDY NO. :   3");
 }
 
+TEST(Pages, AProductWithoutAStudyTakesTheOldStudyLinesOffTheDrawnPages) {
+  test::TestPc t;
+  ScreenContext ctx = Context("C");
+  t.display().SetActivePage(3);
+  int last = 0;
+  RefreshMenuHeaders(t.pc(), ctx, HeaderValues{"WIDGET", "W-1", 3, "OPERATOR", "SMITH"},
+                     {true, true, true}, last);
+  RefreshMenuHeaders(t.pc(), ctx, HeaderValues{"BOLT", "B-2", 0, "OPERATOR", ""},
+                     {true, true, true}, last);
+  for (int page : {1, 2}) {
+    const Page& p = t.display().page(page);
+    for (int row : {5, 6}) {
+      std::string line;
+      for (int c = 49; c < 79; ++c) line += static_cast<char>(p.at(row, c).ch);
+      EXPECT_EQ(line, std::string(30, ' ')) << "page " << page << " row " << row;
+    }
+  }
+}
+
 TEST(StatusHeader, LinesAtTheirPlaces) {
   test::TestPc t;
   ScreenContext ctx = Context("C");
