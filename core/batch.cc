@@ -73,9 +73,10 @@ bool NextProduct(Pc& pc, ManagerState& s) {
 }  // namespace
 
 void CheckBatchF1(Pc& pc, ManagerState& s) {
-  std::optional<Key> waiting = pc.PeekKey();
-  if (!waiting || !IsF1(*waiting)) return;
-  pc.Inkey();
+  // F1 is taken wherever it stands among the keys typed during the walk; the other keys stay
+  // for the screen that reads them.
+  pc.front_end().Present(pc.display());
+  if (!pc.TakeWaitingKey(key::Extended(key::kF1))) return;
   LeaveForPackageMenu(pc, s);
 }
 

@@ -20,6 +20,9 @@ class FrontEnd {
   virtual std::optional<Key> PollKey() = 0;
   // The key that PollKey would take next, left waiting for it; nothing when none is waiting.
   virtual std::optional<Key> PeekKey() = 0;
+  // Takes `wanted` if it is among the keys typed so far, wherever it stands; every other key
+  // stays waiting in its order. False when it was not typed.
+  virtual bool TakeWaitingKey(const Key& wanted) = 0;
   // Waits for a key.
   virtual Key WaitKey() = 0;
   virtual void Sleep(int milliseconds) = 0;

@@ -34,6 +34,16 @@ std::optional<Key> HeadlessFrontEnd::PeekKey() {
   return keys_.front();
 }
 
+bool HeadlessFrontEnd::TakeWaitingKey(const Key& wanted) {
+  for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+    if (*it == wanted) {
+      keys_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 Key HeadlessFrontEnd::WaitKey() {
   if (keys_.empty()) Exhausted();
   idle_polls_ = 0;

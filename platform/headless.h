@@ -32,6 +32,7 @@ class HeadlessFrontEnd : public FrontEnd {
   void Present(const TextDisplay& display) override { last_ = &display; }
   std::optional<Key> PollKey() override;
   std::optional<Key> PeekKey() override;
+  bool TakeWaitingKey(const Key& wanted) override;
   Key WaitKey() override;
   void Sleep(int) override {}
   void Bell() override { ++bells_; }

@@ -56,6 +56,9 @@ class Pc {
   // The key Inkey would take next, left waiting; nothing if none is waiting. Shows the screen
   // first.
   std::optional<Key> PeekKey();
+  // Takes `wanted` if it was typed, wherever it stands among the waiting keys; the others
+  // stay waiting in their order.
+  bool TakeWaitingKey(const Key& wanted) { return front_end_.TakeWaitingKey(wanted); }
   // Waits for a key, showing the screen first.
   Key WaitKey();
   // Shows the screen, then waits: what was drawn before a pause is seen during it.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -213,6 +214,7 @@ class TerminalFrontEnd : public FrontEnd {
   void Present(const TextDisplay& display) override;
   std::optional<Key> PollKey() override;
   std::optional<Key> PeekKey() override;
+  bool TakeWaitingKey(const Key& wanted) override;
   Key WaitKey() override;
   void Sleep(int milliseconds) override { napms(milliseconds); }
   void Bell() override {
@@ -279,9 +281,9 @@ class TerminalFrontEnd : public FrontEnd {
   int terminal_fd_ = -1;
 
   SCREEN* screen_ = nullptr;
-  bool active_ = false;        // curses holds the terminal (until Release)
-  std::optional<Key> peeked_;  // a key PeekKey read and left for the next read
-  int colors_ = 0;             // 0 when the terminal shows no colours
+  bool active_ = false;      // curses holds the terminal (until Release)
+  std::deque<Key> waiting_;  // keys read ahead (PeekKey, TakeWaitingKey), in the order typed
+  int colors_ = 0;           // 0 when the terminal shows no colours
   ColourPairs pairs_{0};
   std::array<Glyph, 256> glyphs_{};
 
@@ -316,6 +318,7 @@ TerminalFrontEnd::TerminalFrontEnd(const std::optional<TerminalState>& inherited
   if (inherited) {
     g_owner.shell_modes = inherited->shell_modes;
     g_owner.have_shell_modes = true;
+    waiting_.assign(inherited->type_ahead.begin(), inherited->type_ahead.end());
   } else {
     g_owner.have_shell_modes = tcgetattr(STDIN_FILENO, &g_owner.shell_modes) == 0;
   }
@@ -391,6 +394,7 @@ std::optional<std::string> TerminalFrontEnd::HandOver() {
   if (!active_) return std::nullopt;
   TerminalState state;
   state.shell_modes = g_owner.shell_modes;
+  state.type_ahead.assign(waiting_.begin(), waiting_.end());
   if (!g_owner.have_shell_modes) tcgetattr(STDIN_FILENO, &state.shell_modes);
   if (shown_valid_ && !too_small_) {
     state.has_frame = true;
@@ -841,12 +845,32 @@ std::optional<Key> TerminalFrontEnd::ReadAfterEscape() {
 }
 
 std::optional<Key> TerminalFrontEnd::PeekKey() {
-  if (!peeked_) peeked_ = PollKey();
-  return peeked_;
+  if (waiting_.empty()) {
+    if (std::optional<Key> k = PollKey()) waiting_.push_back(*k);
+  }
+  if (waiting_.empty()) return std::nullopt;
+  return waiting_.front();
+}
+
+bool TerminalFrontEnd::TakeWaitingKey(const Key& wanted) {
+  if (active_) {
+    while (std::optional<Key> k = ReadKey(0)) waiting_.push_back(*k);
+  }
+  for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+    if (*it == wanted) {
+      waiting_.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::optional<Key> TerminalFrontEnd::PollKey() {
-  if (peeked_) return std::exchange(peeked_, std::nullopt);
+  if (!waiting_.empty()) {
+    Key k = waiting_.front();
+    waiting_.pop_front();
+    return k;
+  }
   if (!active_) return std::nullopt;
   const bool busy = Clock::now() - last_empty_poll_ < kBusyPollGap;
   std::optional<Key> k = ReadKey(busy ? kPollWaitMs : 0);
@@ -855,7 +879,11 @@ std::optional<Key> TerminalFrontEnd::PollKey() {
 }
 
 Key TerminalFrontEnd::WaitKey() {
-  if (peeked_) return *std::exchange(peeked_, std::nullopt);
+  if (!waiting_.empty()) {
+    Key k = waiting_.front();
+    waiting_.pop_front();
+    return k;
+  }
   if (!active_) throw std::logic_error("a key was awaited after the terminal was given back");
   for (;;) {
     if (std::optional<Key> k = ReadKey(-1)) return *k;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -191,15 +192,18 @@ std::string EncodeTerminalState(const TerminalState& state) {
   out.reserve(sizeof(termios) + 1 + kFrameBytes);
   std::memcpy(out.data(), &state.shell_modes, sizeof(termios));
   out += static_cast<char>(state.has_frame ? 1 : 0);
-  if (!state.has_frame) return out;
-  for (const Cell& c : state.cells) {
-    out += static_cast<char>(c.ch);
-    out += static_cast<char>(c.attr);
-    out += static_cast<char>(c.blink ? 1 : 0);
+  if (state.has_frame) {
+    for (const Cell& c : state.cells) {
+      out += static_cast<char>(c.ch);
+      out += static_cast<char>(c.attr);
+      out += static_cast<char>(c.blink ? 1 : 0);
+    }
+    out += static_cast<char>(state.cursor_row);
+    out += static_cast<char>(state.cursor_col);
+    out += static_cast<char>(state.cursor_mode);
   }
-  out += static_cast<char>(state.cursor_row);
-  out += static_cast<char>(state.cursor_col);
-  out += static_cast<char>(state.cursor_mode);
+  // The keys read ahead follow as a key script, so that none typed is lost at a start.
+  out += FormatKeyScript(state.type_ahead);
   return out;
 }
 
@@ -208,9 +212,16 @@ std::optional<TerminalState> DecodeTerminalState(std::string_view bytes) {
   TerminalState state;
   std::memcpy(&state.shell_modes, bytes.data(), sizeof(termios));
   const uint8_t has_frame = static_cast<uint8_t>(bytes[sizeof(termios)]);
-  const std::string_view frame = bytes.substr(sizeof(termios) + 1);
-  if (has_frame == 0 && frame.empty()) return state;
-  if (has_frame != 1 || frame.size() != kFrameBytes) return std::nullopt;
+  std::string_view frame = bytes.substr(sizeof(termios) + 1);
+  if (has_frame > 1 || (has_frame == 1 && frame.size() < kFrameBytes)) return std::nullopt;
+  const std::string_view keys = frame.substr(has_frame == 1 ? kFrameBytes : 0);
+  try {
+    state.type_ahead = ParseKeyScript(keys);
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+  if (has_frame == 0) return state;
+  frame = frame.substr(0, kFrameBytes);
   state.has_frame = true;
   for (size_t i = 0; i < state.cells.size(); ++i) {
     const uint8_t blink = static_cast<uint8_t>(frame[3 * i + 2]);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/keys.h"
 
 namespace spc {
 
@@ -89,7 +90,8 @@ struct TerminalState {
   std::array<Cell, kScreenRows * kScreenCols> cells{};
   int cursor_row = 1;  // 1-based
   int cursor_col = 1;
-  int cursor_mode = 1;  // curs_set(): 0 hidden, 1 line, 2 block
+  int cursor_mode = 1;          // curs_set(): 0 hidden, 1 line, 2 block
+  std::vector<Key> type_ahead;  // keys read ahead and not yet taken, in the order typed
 };
 std::string EncodeTerminalState(const TerminalState& state);
 // None for bytes of another length or values out of range.

@@ -195,7 +195,11 @@ TEST_F(BatchWalk, F1LeavesForThePackageMenuOtherKeysStay) {
     std::string program;
     size_t left;
   };
-  const Case cases[] = {{"F1", "PK-MAN", 0}, {"\"x\"", "IRX-REPA", 1}, {"F2", "IRX-REPA", 1}};
+  // F1 behind other keys typed during the walk is taken all the same; they stay waiting.
+  const Case cases[] = {{"F1", "PK-MAN", 0},
+                        {"\"x\"", "IRX-REPA", 1},
+                        {"F2", "IRX-REPA", 1},
+                        {"\"x\" F2 F1", "PK-MAN", 2}};
   for (const Case& c : cases) {
     ManagerState t;
     t.trap = &trap;

@@ -142,6 +142,17 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
   auto modes_only = DecodeTerminalState(EncodeTerminalState(no_frame));
   ASSERT_TRUE(modes_only);
   EXPECT_FALSE(modes_only->has_frame);
+  EXPECT_TRUE(modes_only->type_ahead.empty());
+
+  // Keys read ahead and not yet taken travel to the next program, in their order.
+  for (TerminalState* s : {&state, &no_frame}) {
+    s->type_ahead = {Key("x"), key::Extended(key::kF2), Key("\"")};
+    auto with_keys = DecodeTerminalState(EncodeTerminalState(*s));
+    ASSERT_TRUE(with_keys);
+    EXPECT_EQ(with_keys->type_ahead, s->type_ahead);
+    EXPECT_EQ(with_keys->has_frame, s->has_frame);
+    s->type_ahead.clear();
+  }
 
   const size_t cursor_at = bytes.size() - 3;
   struct Case {
@@ -149,7 +160,7 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
     std::string bytes;
   } bad[] = {
       {"cut short", bytes.substr(0, bytes.size() - 1)},
-      {"too long", bytes + "x"},
+      {"followed by what is no key", bytes + " NOSUCHKEY"},
       {"modes only, cut", bytes.substr(0, sizeof(termios))},
       {"row 0", std::string(bytes).replace(cursor_at, 1, 1, '\0')},
       {"row 26", std::string(bytes).replace(cursor_at, 1, 1, '\x1A')},
