@@ -122,9 +122,9 @@ std::string ToleranceName(Tolerancing t) {
   switch (t) {
     case Tolerancing::kBilateral:
       return "BI-LATERAL";
-    case Tolerancing::kUpperSpec:
+    case Tolerancing::kUpperOnly:
       return "UPPER SPEC.";
-    case Tolerancing::kLowerSpec:
+    case Tolerancing::kLowerOnly:
       return "LOWER SPEC.";
   }
   return "";
@@ -277,7 +277,7 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
   }
   const int k = static_cast<int>(h->counts.size());
   const int top = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
-  // The scale spans the cells and the specification limits, unless a limit lies further than
+  // The scale spans the cells and the tolerance limits, unless a limit lies further than
   // three times the cells' span away; such a limit is named beside the scale instead.
   const double first = h->boundaries.front(), last = h->boundaries.back();
   const double span = last - first;
@@ -299,7 +299,7 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
   for (int j = 0; j < k; ++j) {
     const int n = h->counts[static_cast<size_t>(j)];
     const int y = yb - (yb - yt) * n / top;
-    // Hollow bars, so that a specification line through one stays visible.
+    // Hollow bars, so that a tolerance line through one stays visible.
     if (n > 0) c.g.Box(bar_x(j), y, bar_x(j + 1), yb);
     c.TextAround(c.Row(y) - 1, (bar_x(j) + bar_x(j + 1)) / 2, NumText(n));
   }
@@ -314,7 +314,7 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
     c.Text(21, col, label);
     free_col = col + static_cast<int>(label.size()) + 1;
   }
-  // Specification limits as dashed lines, their names above and values below the cells.
+  // Tolerance limits as dashed lines, their names above and values below the cells.
   const auto text_of = [&](const std::optional<float>& v, std::string_view name) {
     return std::string(name) + " " + Value(*v, r);
   };
@@ -483,7 +483,7 @@ CapabilityData CapabilityDataOf(const SharedBlock& b) {
     for (int k = 1; k <= per_sample; ++k) d.readings.push_back(row[static_cast<size_t>(k)]);
     d.individuals.push_back(row[1]);
   }
-  d.limits = SpecificationLimits(b.specified_value, b.tolerance_plus, b.tolerance_minus);
+  d.limits = LimitsOfTolerance(b.specified_value, b.tolerance_plus, b.tolerance_minus);
   d.basis = SigmaBasisOf(b.sigma_basis.empty() ? 'A' : b.sigma_basis[0]);
   d.capability = ComputeCapability(d.readings, d.individuals, d.basis, d.limits);
   return d;

@@ -21,7 +21,7 @@ struct CapabilityData {
   std::vector<float> readings;     // every reading of the valid samples
   std::vector<float> individuals;  // reading 1 of each valid sample, in order
   int valid_samples = 0;
-  SpecLimits limits;
+  ToleranceLimits limits;
   SigmaBasis basis = SigmaBasis::kActual;
   Capability capability;
 };

@@ -314,13 +314,13 @@ int FieldCount(const Entry& e) {
 
 // Row, width and class of form field f (1 date, 2 time, 3 comment, 4 flag, 5.. readings,
 // then the two codes).
-struct FieldSpec {
+struct FieldPlace {
   int row;
   int width;
   const char* char_class;
 };
 
-FieldSpec FieldOf(const Entry& e, int f) {
+FieldPlace FieldOf(const Entry& e, int f) {
   if (f == 1) return {5, 10, "C"};
   if (f == 2) return {6, 5, "C"};
   if (f == 3) return {7, 20, "C"};
@@ -354,8 +354,8 @@ void DrawCharacteristicPart(Entry& e, SampleForm& form, int c) {
   d.PrintAt(9, 2,
             "CHARACTERISTIC " + NumText(c) + " OF " + NumText(e.n()) + ": " + RightTrim(ch.name));
   for (int f = 4; f <= FieldCount(e); ++f) {
-    const FieldSpec spec = FieldOf(e, f);
-    d.PrintAt(spec.row, kFormColumn, Padded(FieldText(e, form, c, f), spec.width));
+    const FieldPlace place = FieldOf(e, f);
+    d.PrintAt(place.row, kFormColumn, Padded(FieldText(e, form, c, f), place.width));
   }
   d.PrintAt(20, 2, std::string(46, ' '));
   d.PrintAt(20, 2, "VALUES AS " + RightTrim(MakeValueFormat(ch.digits_left, ch.digits_right)));
@@ -376,8 +376,8 @@ void DrawForm(Entry& e, SampleForm& form, int k, bool is_new, int c) {
   d.PrintAt(17, 2, "AVG CODE:");
   d.PrintAt(18, 2, "RNG CODE:");
   for (int f = 1; f <= 3; ++f) {
-    const FieldSpec spec = FieldOf(e, f);
-    d.PrintAt(spec.row, kFormColumn, Padded(FieldText(e, form, c, f), spec.width));
+    const FieldPlace place = FieldOf(e, f);
+    d.PrintAt(place.row, kFormColumn, Padded(FieldText(e, form, c, f), place.width));
   }
   DrawCharacteristicPart(e, form, c);
   d.PrintAt(18, kPanel, "<F5> ALL F   <F6> ALL S");
@@ -461,10 +461,10 @@ bool EditSample(Entry& e, int k, bool is_new) {
   DrawForm(e, form, k, is_new, c);
   TextDisplay& d = e.pc.display();
   for (;;) {
-    const FieldSpec spec = FieldOf(e, f);
+    const FieldPlace place = FieldOf(e, f);
     std::string& text = FieldText(e, form, c, f);
     Key last;
-    EditField(e.pc, spec.row, kFormColumn, text, spec.width, "st;<IQ?@", spec.char_class, last,
+    EditField(e.pc, place.row, kFormColumn, text, place.width, "st;<IQ?@", place.char_class, last,
               e.b.display_type);
     const uint8_t code = key::ExtendedCode(last);
     switch (code) {

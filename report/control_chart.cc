@@ -110,14 +110,14 @@ class ChartHalf {
     }
   }
 
-  // A dashed control line across the plotting area and its label at column 42; specified
+  // A dashed control line across the plotting area and its label at column 42; stored
   // limits are marked with an apostrophe before the equals sign.
   void ControlLine(float v, const std::string& label) {
     const double p = Py(v);
     g().Line(axes_.x1, p, axes_.x2, p, kDashed);
     const int row = TextRow(ch_, p);
     Text(row, 42, label);
-    if (r_.chart_limits.specified) Text(row, 45, "'");
+    if (r_.chart_limits.stored) Text(row, 45, "'");
   }
 
  private:
@@ -247,8 +247,8 @@ class Chart {
                        {static_cast<int>(b_.range_from), static_cast<int>(b_.range_to)}));
     line(10, PrintUsing("& TO &", {b_.range_start_date, b_.range_end_date}));
     canvas_.Text(14, kMessageCol,
-                 r_.chart_limits.specified ? "** CONTROL LIMITS SPECIFIED **"
-                                           : "** CONTROL LIMITS CALCULATED **");
+                 r_.chart_limits.stored ? "** CONTROL LIMITS SPECIFIED **"
+                                        : "** CONTROL LIMITS CALCULATED **");
   }
 
   void RunTests() {
@@ -298,7 +298,7 @@ void PrepareControlChart(Pc& pc, ReportState& r) {
   SharedBlock& b = r.shared;
   ControlValues& cv = r.chart_limits;
   cv = ComputeControlValues(b.mean, b.average_moving_range, b.lcl_x, b.ucl_x, b.ucl_r);
-  if (cv.specified) {
+  if (cv.stored) {
     // The programs started afterwards see the centre values drawn.
     b.mean = cv.xbar;
     b.average_moving_range = cv.rbar;

@@ -27,7 +27,7 @@ class ChartCanvas {
   virtual void FillBox(double x1, double y1, double x2, double y2) = 0;
 };
 
-// The control values of the chart into r.chart_limits (specified limits write their centre
+// The control values of the chart into r.chart_limits (stored limits write their centre
 // values back to the shared block), and the corrective action codes unless they are off.
 void PrepareControlChart(Pc& pc, ReportState& r);
 

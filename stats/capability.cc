@@ -7,18 +7,18 @@
 
 namespace spc {
 
-SpecLimits SpecificationLimits(float specified_value, float upper_slot, float lower_slot) {
-  SpecLimits l;
+ToleranceLimits LimitsOfTolerance(float specified_value, float upper_slot, float lower_slot) {
+  ToleranceLimits l;
   if (specified_value != kNotSpecified) {
     l.type = Tolerancing::kBilateral;
     // Summed in double, kept as singles: a reading typed as the limit is on it.
     l.upper = static_cast<float>(static_cast<double>(specified_value) + upper_slot);
     l.lower = static_cast<float>(static_cast<double>(specified_value) - std::fabs(lower_slot));
   } else if (lower_slot == kNotSpecified) {
-    l.type = Tolerancing::kUpperSpec;
+    l.type = Tolerancing::kUpperOnly;
     l.upper = upper_slot;
   } else {
-    l.type = Tolerancing::kLowerSpec;
+    l.type = Tolerancing::kLowerOnly;
     l.lower = lower_slot;
   }
   return l;
@@ -52,7 +52,7 @@ double AverageMovingRange(std::span<const float> values) {
 }
 
 Capability ComputeCapability(std::span<const float> readings, std::span<const float> individuals,
-                             SigmaBasis basis, const SpecLimits& limits) {
+                             SigmaBasis basis, const ToleranceLimits& limits) {
   Capability c;
   c.readings = static_cast<int>(readings.size());
   const double mean = Mean(readings);

@@ -1,5 +1,5 @@
 // Process capability of one characteristic: mean, sigma by the product's sigma basis, the
-// indices against the specification, and the shares outside it.
+// indices against the tolerance, and the shares outside it.
 #pragma once
 
 #include <optional>
@@ -12,19 +12,19 @@ namespace spc {
 // d2 of moving ranges of two: the estimated sigma is the average moving range / d2.
 inline constexpr double kD2MovingRange = 1.128;
 
-enum class Tolerancing { kBilateral = 1, kUpperSpec = 2, kLowerSpec = 3 };
+enum class Tolerancing { kBilateral = 1, kUpperOnly = 2, kLowerOnly = 3 };
 
-struct SpecLimits {
+struct ToleranceLimits {
   Tolerancing type = Tolerancing::kBilateral;
   std::optional<float> lower;  // LSL
   std::optional<float> upper;  // USL
 };
 
-// The limits of a characteristic's specification fields. Bilateral (a specified value): the
-// specified value plus tolerance (+) and minus the size of tolerance (-), whatever sign that
-// was typed with. Otherwise the upper slot is the upper specification (lower slot not
-// specified) or the lower slot the lower specification.
-SpecLimits SpecificationLimits(float specified_value, float upper_slot, float lower_slot);
+// The limits of a characteristic's tolerance fields. Bilateral (a nominal value): the
+// nominal value plus tolerance (+) and minus the size of tolerance (-), whatever sign that
+// was typed with. Otherwise the upper slot is the upper tolerance limit (lower slot not
+// given) or the lower slot the lower tolerance limit.
+ToleranceLimits LimitsOfTolerance(float specified_value, float upper_slot, float lower_slot);
 
 // Sigma basis of the product: 'A' the sample standard deviation of the readings, 'E' the
 // average moving range of the individual values divided by d2. Any other letter is taken as
@@ -42,13 +42,13 @@ struct Capability {
   int readings = 0;
   float mean = 0;
   float sigma = 0;
-  // Indices: nothing where the specification has no such side or sigma is 0.
+  // Indices: nothing where the tolerance has no such side or sigma is 0.
   std::optional<float> cp;     // (USL - LSL) / 6 sigma
   std::optional<float> ratio;  // 1 / Cp
   std::optional<float> cpk;    // min(Cpu, Cpl)
   std::optional<float> cpu;    // (USL - mean) / 3 sigma
   std::optional<float> cpl;    // (mean - LSL) / 3 sigma
-  // Shares (0..1) of readings outside the specification: above USL or below LSL. A reading
+  // Shares (0..1) of readings outside the tolerance: above USL or below LSL. A reading
   // on a limit is inside.
   float observed_above = 0;
   float observed_below = 0;
@@ -62,6 +62,6 @@ struct Capability {
 // readings: every reading of the valid samples; individuals: reading 1 of each valid sample
 // in sample order (for the moving ranges of basis 'E').
 Capability ComputeCapability(std::span<const float> readings, std::span<const float> individuals,
-                             SigmaBasis basis, const SpecLimits& limits);
+                             SigmaBasis basis, const ToleranceLimits& limits);
 
 }  // namespace spc

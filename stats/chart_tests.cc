@@ -47,8 +47,8 @@ std::string RunChartTests(std::span<const ChartSample> samples, const ControlVal
   auto beyond_individual = [&](float g) { return g > cv.ucl || g < cv.lcl; };
   auto beyond_range = [&](float h) { return h > cv.uclr; };
 
-  // Limit tests: specified limits look at the latest valid sample; calculated ones at all.
-  if (cv.specified) {
+  // Limit tests: stored limits look at the latest valid sample; calculated ones at all.
+  if (cv.stored) {
     if (beyond_individual(c.g[n])) return std::string(kIndividualBeyondLimit);
     if (beyond_range(c.h[n])) return std::string(kRangeBeyondLimit);
   } else {
@@ -58,7 +58,7 @@ std::string RunChartTests(std::span<const ChartSample> samples, const ControlVal
     }
   }
 
-  const int start = cv.specified ? std::max(1, n - 7) : 1;
+  const int start = cv.stored ? std::max(1, n - 7) : 1;
   auto below = [](float limit) { return [limit](float v) { return v < limit; }; };
   auto above = [](float limit) { return [limit](float v) { return v > limit; }; };
 

@@ -32,7 +32,7 @@ struct ChartSample {
 
 // The message of the first signal, or an empty text when none fires. Only valid samples take
 // part, deleted ones whether they are shown or not. With calculated limits every valid sample
-// is tested; with specified limits only the last eight valid samples are, and the limit tests
+// is tested; with stored limits only the last eight valid samples are, and the limit tests
 // look at the latest one alone. Comparisons are strict, and the first valid sample has no
 // moving range to test.
 std::string RunChartTests(std::span<const ChartSample> samples, const ControlValues& limits);

@@ -17,7 +17,7 @@ ControlValues ComputeControlValues(float mean, float mean_range, float lcl_x, fl
     v.lcl = mean - kIndividualsFactor * mean_range;
     v.uclr = kRangeFactor * mean_range;
   } else {
-    v.specified = true;
+    v.stored = true;
     v.ucl = ucl_x;
     v.lcl = lcl_x;
     v.xbar = (ucl_x + lcl_x) / 2.0f;

@@ -12,16 +12,16 @@ inline constexpr float kIndividualsFactor = 2.66f;
 inline constexpr float kRangeFactor = 3.27f;
 
 struct ControlValues {
-  float ucl = 0;   // individuals
-  float lcl = 0;   // may be negative
-  float xbar = 0;  // centre line of the individuals
-  float uclr = 0;  // moving ranges
-  float rbar = 0;  // centre line of the moving ranges
-  bool specified = false;
+  float ucl = 0;        // individuals
+  float lcl = 0;        // may be negative
+  float xbar = 0;       // centre line of the individuals
+  float uclr = 0;       // moving ranges
+  float rbar = 0;       // centre line of the moving ranges
+  bool stored = false;  // the characteristic's own limits: LCL.X is not the unset mark
 };
 
-// Calculated limits (lcl_x is the not-specified mark) from the mean and the mean moving
-// range; otherwise the specified ones, with the centre values they imply.
+// Calculated limits (lcl_x is the unset mark) from the mean and the mean moving
+// range; otherwise the stored ones, with the centre values they imply.
 ControlValues ComputeControlValues(float mean, float mean_range, float lcl_x, float ucl_x,
                                    float ucl_r);
 

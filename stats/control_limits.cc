@@ -26,7 +26,7 @@ namespace {
 constexpr int kSamplesMenuPage = 2;
 constexpr int kLimitWidth = 8;
 constexpr int kCalculatedRow = 5;
-constexpr int kSpecifiedRow = 6;
+constexpr int kEnteredRow = 6;
 constexpr int kMarkerColumn = 4;
 constexpr char kChoiceKeys[] = {key::kCtrlLeft, key::kCtrlRight, key::kUp, key::kDown,
                                 key::kF1,       key::kF2,        '\0'};
@@ -67,10 +67,10 @@ void DrawLimitsScreen(Pc& pc, const ManagerState& s, const LimitEntries& e) {
   d.PrintAt(4, 2, "1. Control Limits (Moving Range)");
   d.PrintAt(5, 6, "==>Calculated");
   d.PrintAt(6, 6, "==>Specified");
-  const bool specified = e.choice == "S";
-  d.PrintAt(kCalculatedRow, kMarkerColumn, specified ? " " : "*");
-  d.PrintAt(kSpecifiedRow, kMarkerColumn, specified ? "*" : " ");
-  if (specified) {
+  const bool entered = e.choice == "S";
+  d.PrintAt(kCalculatedRow, kMarkerColumn, entered ? " " : "*");
+  d.PrintAt(kEnteredRow, kMarkerColumn, entered ? "*" : " ");
+  if (entered) {
     const float values[] = {s.shared.ucl_x, s.shared.lcl_x, s.shared.ucl_r};
     for (int i = 0; i < 3; ++i) {
       const LimitPlace& p = kLimitPlaces[i];
@@ -209,18 +209,18 @@ void RunControlLimits(Pc& pc, ManagerState& s) {
   for (;;) {
     std::string marker = "*";
     Key last;
-    const int row = e.choice == "C" ? kCalculatedRow : kSpecifiedRow;
+    const int row = e.choice == "C" ? kCalculatedRow : kEnteredRow;
     EditField(pc, row, kMarkerColumn, marker, 1, kChoiceKeys, "C", last, s.shared.display_type);
     switch (key::ExtendedCode(last)) {
       case key::kUp:
         e.choice = "C";
-        d.PrintAt(kSpecifiedRow, kMarkerColumn, " ");
+        d.PrintAt(kEnteredRow, kMarkerColumn, " ");
         BlankLimitRows(pc);
         break;
       case key::kDown:
         e.choice = "S";
         d.PrintAt(kCalculatedRow, kMarkerColumn, " ");
-        d.PrintAt(kSpecifiedRow, kMarkerColumn, "*");
+        d.PrintAt(kEnteredRow, kMarkerColumn, "*");
         if (RunLimitEntry(pc, s, e) == EntryEnd::kSaved) return;
         break;
       case key::kF1:

@@ -1,5 +1,5 @@
 // Samples menu option 6: control limits of the current characteristic, calculated or
-// specified.
+// entered.
 #pragma once
 
 #include <array>
@@ -14,7 +14,7 @@ namespace spc {
 // record and the characteristic in memory.
 void RunControlLimits(Pc& pc, ManagerState& s);
 
-// What the screen holds: choice "C" calculated or "S" specified, and the texts of UCL.X,
+// What the screen holds: choice "C" calculated or "S" entered, and the texts of UCL.X,
 // LCL.X and UCL.R.
 struct LimitEntries {
   std::string choice;
@@ -29,11 +29,11 @@ struct LimitEntries {
   float Value(int i) const;
 };
 
-// Specified limits need UCL.X at or above LCL.X; UCL.R takes any value. Calculated limits
+// Stored limits need UCL.X at or above LCL.X; UCL.R takes any value. Calculated limits
 // are always valid.
 bool ValidateLimits(const LimitEntries& entries);
 
-// Reads the current characteristic's record and writes it back with the limits: specified
+// Reads the current characteristic's record and writes it back with the limits: stored
 // writes the three values as singles, calculated writes only the mark into LCL.X. Every
 // other byte stays; the characteristic in memory takes the same values. Closes all files.
 void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& entries);

@@ -200,7 +200,7 @@ bool CreateProduct(Pc& pc, ManagerState& s) {
   CreateEmptyStudy(pc, s);
 
   OpenCharacteristicFile(pc, s);
-  // A new record starts with no control limits: calculated, none specified.
+  // A new record starts with no control limits: calculated, none entered.
   auto new_record = [&](int k) {
     Characteristic c = s.characteristics[static_cast<size_t>(k)];
     c.lcl_x = kNotSpecified;

@@ -18,7 +18,7 @@ namespace spc {
 namespace {
 
 // One study: a flag per sample for each characteristic (readings 10, 11, 12, ...), or deleted.
-struct StudySpec {
+struct StudyPlace {
   std::vector<std::string> flags;  // [c - 1]: the flags of characteristic c, one per sample
   bool deleted = false;
 };
@@ -26,7 +26,7 @@ struct StudySpec {
 class BatchWalk : public test::ManagerFixture {
  protected:
   // A product of `characteristics` made as the product screen saves it, with its studies.
-  void AddProduct(int characteristics, const std::vector<StudySpec>& studies) {
+  void AddProduct(int characteristics, const std::vector<StudyPlace>& studies) {
     ManagerState& m = s;
     m.product_status.clear();
     m.shared.product_name = "P" + std::to_string(++made_);

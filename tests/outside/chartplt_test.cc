@@ -75,7 +75,7 @@ TEST_F(ChartPlot, PaperShowsTheSameChartAsTheScreen) {
   const Case cases[] = {
       {"calculated, in control", kNotSpecified, 0, 0, 304},
       {"calculated, a value beyond UCL", kNotSpecified, 0, 0, 360},
-      {"specified", 280, 320, 26, 304},
+      {"stored limits", 280, 320, 26, 304},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +155,7 @@ TEST_F(ChartPlotProgram, WritesThePdfAndSvgAndHandsTheBlockBackUnchanged) {
     ASSERT_FALSE(m.starts().empty());
     EXPECT_EQ(m.starts().back().name, "IRX-REPA");
     ASSERT_TRUE(m.starts().back().block);
-    // Specified limits change the mean in the chart's view only.
+    // Stored limits change the mean in the chart's view only.
     EXPECT_EQ(*m.starts().back().block, block);
     const std::string pdf = m.ReadFile(std::string("PRINTS\\CHART-") + n + ".PDF");
     EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);

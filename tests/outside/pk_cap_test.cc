@@ -276,8 +276,8 @@ namespace {
 
 // Published data sets, their indices and shares worked out by hand in double precision, as
 // the capability screen shows them. Plant dry weights (Dobson 1983, 30 plants as six samples
-// of five readings, 5.0 +1.0 -1.2); weights of 15 women (McNeil 1977, upper spec 160); heights
-// of 31 black cherry trees (Ryan, Joiner and Ryan 1976, lower spec 65).
+// of five readings, 5.0 +1.0 -1.2); weights of 15 women (McNeil 1977, upper limit 160); heights
+// of 31 black cherry trees (Ryan, Joiner and Ryan 1976, lower limit 65).
 TEST(PkCap, CapabilityScreenOfPublishedDataSets) {
   const std::vector<float> plants = {4.17f, 5.58f, 5.18f, 6.11f, 4.50f, 4.61f, 5.17f, 4.53f,
                                      5.33f, 5.14f, 4.81f, 4.17f, 4.41f, 3.59f, 5.87f, 3.83f,
@@ -291,7 +291,7 @@ TEST(PkCap, CapabilityScreenOfPublishedDataSets) {
     const char* what;
     const std::vector<float>* data;
     int per_sample, digits_right;
-    float specified, upper_slot, lower_slot;
+    float nominal, upper_slot, lower_slot;
     const char* basis;
     std::vector<const char*> shown;
   };
@@ -372,7 +372,7 @@ TEST(PkCap, CapabilityScreenOfPublishedDataSets) {
     SharedBlock b = MichelsonBlock("CAP", 2, c.basis);
     b.readings_per_sample = static_cast<int16_t>(c.per_sample);
     b.digits_right = static_cast<int16_t>(c.digits_right);
-    b.specified_value = c.specified;
+    b.specified_value = c.nominal;
     b.tolerance_plus = c.upper_slot;
     b.tolerance_minus = c.lower_slot;
     b.cell_setup_text = " 1/ 0/ 0/ 0/ 0/ 0/";
@@ -410,7 +410,7 @@ std::string GraphicsRow(const Graphics& g, int row) {
 // Limits close together beside the span of the cells: their names and values stay readable.
 TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
   struct Case {
-    float specified, plus, minus;
+    float nominal, plus, minus;
     const char* lsl;
     const char* usl;
   };
@@ -424,7 +424,7 @@ TEST(PkCap, HistogramKeepsBothLimitLabelsReadable) {
       test::TestPc t;
       SharedBlock b = MichelsonBlock("HIS", 2, "A");
       b.display_type = display;
-      b.specified_value = c.specified;
+      b.specified_value = c.nominal;
       b.tolerance_plus = c.plus;
       b.tolerance_minus = c.minus;
       try {

@@ -148,7 +148,7 @@ TEST_F(CharacteristicScreen, EditModeSavesTheRecordBackUnchanged) {
   c.digits_right = 1;
   c.base_value = kNotSpecified;  // a setup equation is in use
   c.equation = "(C1 + C2)/2";
-  c.lcl_x = 1.5f;  // specified limits are not this screen's
+  c.lcl_x = 1.5f;  // stored limits are not this screen's
   c.ucl_x = 3.5f;
   c.ucl_r = 0.75f;
   files().WriteFile(CharName(1), "");

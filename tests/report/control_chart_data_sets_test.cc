@@ -348,9 +348,9 @@ TEST_F(PublishedChart, FirstSignalWithDeletedAndSkippedSamplesAmongThem) {
   }
 }
 
-// Specified limits 12, 8 and 3.27: centre lines 10 and 1, every label marked at column 45,
+// Stored limits 12, 8 and 3.27: centre lines 10 and 1, every label marked at column 45,
 // and only the last eight valid samples tested.
-TEST_F(PublishedChart, SpecifiedLimitsOnBothDisplays) {
+TEST_F(PublishedChart, StoredLimitsOnBothDisplays) {
   r.shared.lcl_x = 8;
   r.shared.ucl_x = 12;
   r.shared.ucl_r = 3.27f;

@@ -51,8 +51,8 @@ TEST_F(ChartPicture, TextbookSetOnTheColourDisplay) {
   ExpectPicture("chart_textbook_640.png");
 }
 
-TEST_F(ChartPicture, SpecifiedLimitsCrossesAndLettersOnTheMonochromeDisplay) {
-  // Specified limits, a deleted sample shown as a cross, a skipped one, and a corrective
+TEST_F(ChartPicture, StoredLimitsCrossesAndLettersOnTheMonochromeDisplay) {
+  // Stored limits, a deleted sample shown as a cross, a skipped one, and a corrective
   // action code on sample 5.
   tpc.files().MakeDir("IRXDATA");
   tpc.files().MakeDir("IRXDATA\\A");
@@ -71,7 +71,7 @@ TEST_F(ChartPicture, SpecifiedLimitsCrossesAndLettersOnTheMonochromeDisplay) {
   SetValues("TTTFTTSTTTTT",
             {10.2f, 9.1f, 10.8f, 13.0f, 11.5f, 9.9f, 0, 8.7f, 10.4f, 11.1f, 9.6f, 10.0f});
   DrawControlChart(pc(), r);
-  ExpectPicture("chart_specified_720.png");
+  ExpectPicture("chart_stored_limits_720.png");
 }
 
 }  // namespace

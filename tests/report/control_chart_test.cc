@@ -228,7 +228,7 @@ TEST_F(ControlChart, DeletedSamplesAreCrossesWhenShown) {
   }
 }
 
-TEST_F(ControlChart, SpecifiedLimitsAreMarkedAndHandTheirCentreValuesOn) {
+TEST_F(ControlChart, StoredLimitsAreMarkedAndHandTheirCentreValuesOn) {
   r.shared.lcl_x = 8;
   r.shared.ucl_x = 12;
   r.shared.ucl_r = 3.27f;
@@ -293,7 +293,7 @@ TEST_F(ControlChart, AllEqualValuesDrawAFlatLineInTheMiddle) {
     EXPECT_EQ(Text(24, 42, 12), "MRB = 0 .00 ");
     EXPECT_EQ(Text(13, 50, 27), std::string(27, ' '));
   }
-  // A specified UCL.R of 0 opens the range axis the same way.
+  // A stored UCL.R of 0 opens the range axis the same way.
   r.shared.display_type = "C";
   r.shared.lcl_x = 8;
   r.shared.ucl_x = 12;

@@ -315,7 +315,7 @@ TEST_F(DataTableTest, PrintoutPdfShowsTheSameLines) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(DataTableTest, PrintoutCodeLinesAndUnspecifiedValues) {
+TEST_F(DataTableTest, PrintoutCodeLinesAndUnsetValues) {
   m.WriteFile(kCorrectivePath, CorrectiveFile({"", "A1R2"}));
   SharedBlock b = ReportBlock();
   b.specified_value = kNotSpecified;

@@ -19,9 +19,9 @@ const std::vector<float> kGirth = {8.3f,  8.6f,  8.8f,  10.5f, 10.7f, 10.8f, 11.
                                    12.9f, 13.3f, 13.7f, 13.8f, 14.0f, 14.2f, 14.5f, 16.0f,
                                    16.3f, 17.3f, 17.5f, 17.9f, 18.0f, 18.0f, 20.6f};
 
-TEST(SpecificationLimits, FollowTheToleranceTypeAndTheSizeOfTheMinusTolerance) {
+TEST(LimitsOfTolerance, FollowTheToleranceTypeAndTheSizeOfTheMinusTolerance) {
   struct Case {
-    float specified, upper_slot, lower_slot;
+    float nominal, upper_slot, lower_slot;
     Tolerancing type;
     std::optional<float> lsl, usl;
   };
@@ -29,21 +29,21 @@ TEST(SpecificationLimits, FollowTheToleranceTypeAndTheSizeOfTheMinusTolerance) {
       {900, 200, -150, Tolerancing::kBilateral, 750, 1100},
       {900, 200, 150, Tolerancing::kBilateral, 750, 1100},  // minus typed without its sign
       {10.5f, 0.2f, 0.2f, Tolerancing::kBilateral, 10.3f, 10.7f},
-      {kNotSpecified, 18, kNotSpecified, Tolerancing::kUpperSpec, std::nullopt, 18},
-      {kNotSpecified, kNotSpecified, 9, Tolerancing::kLowerSpec, 9, std::nullopt},
+      {kNotSpecified, 18, kNotSpecified, Tolerancing::kUpperOnly, std::nullopt, 18},
+      {kNotSpecified, kNotSpecified, 9, Tolerancing::kLowerOnly, 9, std::nullopt},
   };
   for (const Case& c : cases) {
-    SpecLimits l = SpecificationLimits(c.specified, c.upper_slot, c.lower_slot);
-    EXPECT_EQ(l.type, c.type) << c.specified;
-    EXPECT_EQ(l.lower, c.lsl) << c.specified;
-    EXPECT_EQ(l.upper, c.usl) << c.specified;
+    ToleranceLimits l = LimitsOfTolerance(c.nominal, c.upper_slot, c.lower_slot);
+    EXPECT_EQ(l.type, c.type) << c.nominal;
+    EXPECT_EQ(l.lower, c.lsl) << c.nominal;
+    EXPECT_EQ(l.upper, c.usl) << c.nominal;
   }
 }
 
 TEST(ComputeCapability, BilateralBothSigmaBases) {
   // Mean 18180 / 20 = 909. Basis A: s = 104.9260; basis E: the 19 moving ranges sum to 1750,
   // R-bar = 92.10526, sigma = 92.10526 / 1.128 = 81.65360. LSL 750, USL 1100.
-  const SpecLimits limits = SpecificationLimits(900, 200, -150);
+  const ToleranceLimits limits = LimitsOfTolerance(900, 200, -150);
   struct Case {
     SigmaBasis basis;
     float sigma, cp, ratio, cpk, cpu, cpl, exp_above, exp_below;
@@ -74,23 +74,23 @@ TEST(ComputeCapability, BilateralBothSigmaBases) {
   }
 }
 
-TEST(ComputeCapability, OneSidedSpecificationsGiveOnlyTheirSide) {
+TEST(ComputeCapability, OneSidedTolerancesGiveOnlyTheirSide) {
   // Girth: mean 410.7 / 31 = 13.24839, s = 3.138139. Basis E: R-bar = 12.3 / 30 = .41,
   // sigma = .3634752.
   struct Case {
-    SpecLimits limits;
+    ToleranceLimits limits;
     SigmaBasis basis;
     std::optional<float> cpu, cpl;
     float observed, expected;
   };
   const Case cases[] = {
       // Three trees of 8.3, 8.6 and 8.8 lie below 9.
-      {SpecificationLimits(kNotSpecified, kNotSpecified, 9), SigmaBasis::kActual, std::nullopt,
+      {LimitsOfTolerance(kNotSpecified, kNotSpecified, 9), SigmaBasis::kActual, std::nullopt,
        0.4512640f, 3.0f / 31, 0.08790137f},
-      {SpecificationLimits(kNotSpecified, kNotSpecified, 9), SigmaBasis::kEstimated, std::nullopt,
+      {LimitsOfTolerance(kNotSpecified, kNotSpecified, 9), SigmaBasis::kEstimated, std::nullopt,
        3.896082f, 3.0f / 31, 7.318966e-32f},
       // 18.0 is on the limit and inside; only 20.6 lies above.
-      {SpecificationLimits(kNotSpecified, 18, kNotSpecified), SigmaBasis::kActual, 0.5047167f,
+      {LimitsOfTolerance(kNotSpecified, 18, kNotSpecified), SigmaBasis::kActual, 0.5047167f,
        std::nullopt, 1.0f / 31, 0.06499389f},
   };
   for (const Case& c : cases) {
@@ -114,7 +114,7 @@ TEST(ComputeCapability, OneSidedSpecificationsGiveOnlyTheirSide) {
 
 TEST(ComputeCapability, EqualReadingsHaveNoIndices) {
   const std::vector<float> same = {5, 5, 5, 5};
-  Capability r = ComputeCapability(same, same, SigmaBasis::kActual, SpecificationLimits(5, 1, -1));
+  Capability r = ComputeCapability(same, same, SigmaBasis::kActual, LimitsOfTolerance(5, 1, -1));
   EXPECT_EQ(r.sigma, 0);
   EXPECT_FALSE(r.cp);
   EXPECT_FALSE(r.cpk);
@@ -127,7 +127,7 @@ TEST(ComputeCapability, EstimatedSigmaUsesTheIndividualsInSampleOrder) {
   const std::vector<float> readings = {10, 12, 14, 16, 11, 13};
   const std::vector<float> individuals = {10, 14, 11};
   Capability e = ComputeCapability(readings, individuals, SigmaBasis::kEstimated,
-                                   SpecificationLimits(12, 6, -6));
+                                   LimitsOfTolerance(12, 6, -6));
   EXPECT_FLOAT_EQ(e.mean, 76.0f / 6);
   EXPECT_NEAR(e.sigma, 3.5 / 1.128, 1e-6);  // (4 + 3) / 2
 }

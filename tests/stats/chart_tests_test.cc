@@ -35,7 +35,7 @@ std::vector<ChartSample> WithRanges(const std::string& flags, const std::vector<
 }
 
 const ControlValues kCalculated{13, 7, 10, 4, 1.5f, false};
-const ControlValues kSpecified{12, 8, 10, 3.27f, 1, true};
+const ControlValues kStored{12, 8, 10, 3.27f, 1, true};
 const ControlValues kWide{30, -10, 10, 10, 1.5f, false};
 
 // The textbook mortgage-cost set: in control, no signal.
@@ -133,7 +133,7 @@ TEST(RunChartTests, MovingRangeRunsAndTrends) {
   }
 }
 
-TEST(RunChartTests, SpecifiedLimitsTestOnlyTheLastEightValidSamples) {
+TEST(RunChartTests, StoredLimitsTestOnlyTheLastEightValidSamples) {
   struct Case {
     const char* name;
     std::string flags;
@@ -168,7 +168,7 @@ TEST(RunChartTests, SpecifiedLimitsTestOnlyTheLastEightValidSamples) {
   };
   for (const Case& c : cases) {
     auto s = WithRanges(c.flags, c.values);
-    EXPECT_EQ(RunChartTests(s, kSpecified), c.want) << c.name;
+    EXPECT_EQ(RunChartTests(s, kStored), c.want) << c.name;
   }
 }
 

@@ -16,7 +16,7 @@ constexpr float kMeanRange = 148.0f / 19.0f;
 
 TEST(ComputeControlValues, CalculatedLimitsUseTheSingleFactors) {
   ControlValues v = ComputeControlValues(kMean, kMeanRange, kNotSpecified, 0, 0);
-  EXPECT_FALSE(v.specified);
+  EXPECT_FALSE(v.stored);
   // 2.66 x 148 / 19 = 20.72 and 3.27 x 148 / 19 = 25.4715...
   EXPECT_FLOAT_EQ(v.ucl, 321.22f);
   EXPECT_FLOAT_EQ(v.lcl, 279.78f);
@@ -28,7 +28,7 @@ TEST(ComputeControlValues, CalculatedLimitsUseTheSingleFactors) {
   EXPECT_EQ(v.uclr, 3.27f * kMeanRange);
 }
 
-TEST(ComputeControlValues, SpecifiedLimitsGiveTheirCentreValues) {
+TEST(ComputeControlValues, StoredLimitsGiveTheirCentreValues) {
   struct Case {
     float lcl_x, ucl_x, ucl_r;
     float xbar, rbar;
@@ -40,7 +40,7 @@ TEST(ComputeControlValues, SpecifiedLimitsGiveTheirCentreValues) {
   };
   for (const Case& c : cases) {
     ControlValues v = ComputeControlValues(kMean, kMeanRange, c.lcl_x, c.ucl_x, c.ucl_r);
-    EXPECT_TRUE(v.specified);
+    EXPECT_TRUE(v.stored);
     EXPECT_EQ(v.ucl, c.ucl_x);
     EXPECT_EQ(v.lcl, c.lcl_x);
     EXPECT_EQ(v.uclr, c.ucl_r);

@@ -83,7 +83,7 @@ TEST_F(ControlLimits, CalculatedLimitsOpenWithTheMarkerOnCalculated) {
   EXPECT_EQ(Text(8, 49, 14), "CHAR. MEAS. : ");
 }
 
-TEST_F(ControlLimits, SpecifiedLimitsAreStoredAsSinglesAndShownAgain) {
+TEST_F(ControlLimits, EnteredLimitsAreStoredAsSinglesAndShownAgain) {
   WriteCharacteristics(kNotSpecified, 0, 0);
   const std::string before = File();
   ASSERT_TRUE(Run("Down \"10.5\" Enter \"9.5\" Enter \"1.2\" F1"));
@@ -132,7 +132,7 @@ TEST_F(ControlLimits, ARecordPastAShortFileGetsBlankTexts) {
   EXPECT_EQ(file.substr(100), expected);
 }
 
-TEST_F(ControlLimits, UpBlanksTheSpecifiedLinesAndMarker) {
+TEST_F(ControlLimits, UpBlanksTheEnteredLinesAndMarker) {
   WriteCharacteristics(8.25f, 12.75f, 3.5f);
   EXPECT_FALSE(Run("Up"));
   EXPECT_EQ(Text(5, 4, 1), "*");
