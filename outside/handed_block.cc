@@ -5,7 +5,8 @@
 
 namespace spc {
 
-SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program) {
+SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program,
+                                     const std::string& without) {
   TextDisplay& d = pc.display();
   d.SetActivePage(0);
   d.SetVisiblePage(0);
@@ -16,8 +17,7 @@ SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program) {
   d.Color(7, 0);
   d.Cls();
   d.PrintAt(12, 1,
-            program + (pc.handoff() ? ": the shared block handed over is damaged:"
-                                    : ": started without the data of a study."));
+            program + (pc.handoff() ? ": the shared block handed over is damaged:" : without));
   d.PrintAt(13, 1, error.substr(0, 80));
   d.PrintAt(15, 1, "PRESS ANY KEY FOR THE PACKAGE MENU.");
   pc.WaitKey();

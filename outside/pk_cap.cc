@@ -7,6 +7,7 @@
 #include "basic/number_text.h"
 #include "basic/print_using.h"
 #include "basic/trim.h"
+#include "outside/handed_block.h"
 #include "platform/trap.h"
 #include "stats/histogram.h"
 #include "stats/normal_probability.h"
@@ -545,22 +546,9 @@ void RunCapabilityProgram(Pc& pc, SharedBlock& b) {
 }
 
 void PkCapMain(Pc& pc) {
-  TextDisplay& d = pc.display();
-  std::string error;
-  std::optional<SharedBlock> block;
-  if (pc.handoff()) block = DecodeSharedBlock(*pc.handoff(), error);
-  if (!block) {
-    d.Color(7, 0);
-    d.Cls();
-    d.PrintAt(12, 1,
-              pc.handoff() ? "PK-CAP: the shared block handed over is damaged:"
-                           : "PK-CAP is started by the report program with a characteristic.");
-    d.PrintAt(13, 1, error.substr(0, 80));
-    d.PrintAt(15, 1, "PRESS ANY KEY FOR THE PACKAGE MENU.");
-    pc.WaitKey();
-    pc.StartProgram("PK-MAN", std::nullopt);
-  }
-  RunCapabilityProgram(pc, *block);
+  SharedBlock block = HandedBlockOrPackageMenu(
+      pc, "PK-CAP", " is started by the report program with a characteristic.");
+  RunCapabilityProgram(pc, block);
 }
 
 }  // namespace spc
