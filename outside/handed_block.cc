@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "store/file_names.h"
+#include "store/volume_labels.h"
+
 namespace spc {
 
 SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program,
@@ -22,6 +25,18 @@ SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program,
   d.PrintAt(15, 1, "PRESS ANY KEY FOR THE PACKAGE MENU.");
   pc.WaitKey();
   pc.StartProgram("PK-MAN", std::nullopt);
+}
+
+std::string HandedVolumeLabel(Pc& pc, ErrorTrap& trap, const SharedBlock& b, int place) {
+  const std::string name = VolumeLabelFileName(b);
+  if (!IsVolumeLetter(b.volume_letter) || !pc.files().Exists(name)) return std::string(20, ' ');
+  std::string label(20, ' ');
+  Guarded(trap, place, [&] {
+    pc.files().OpenRandom(kLibraryFile, name, kVolumeLabelRecordLength);
+    label = pc.files().Get(kLibraryFile, VolumeLabelRecord(b.volume_letter));
+    pc.files().Close(kLibraryFile);
+  });
+  return label;
 }
 
 }  // namespace spc

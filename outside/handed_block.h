@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/pc.h"
+#include "platform/trap.h"
 #include "store/shared_block.h"
 
 namespace spc {
@@ -12,5 +13,9 @@ namespace spc {
 SharedBlock HandedBlockOrPackageMenu(
     Pc& pc, const std::string& program,
     const std::string& without = ": started without the data of a study.");
+
+// The label of the block's volume from the family's label file, read under `trap` at
+// `place`; 20 blanks when the letter is no volume's or the file is not there.
+std::string HandedVolumeLabel(Pc& pc, ErrorTrap& trap, const SharedBlock& b, int place);
 
 }  // namespace spc

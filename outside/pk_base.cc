@@ -15,7 +15,6 @@
 #include "platform/trap.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "store/volume_labels.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"
@@ -101,18 +100,6 @@ struct Translation {
   std::string folder = "TRANSLAT";
   explicit Translation(Pc& p) : pc(p), trap(p) {}
 };
-
-std::string VolumeLabel(Translation& t) {
-  const std::string name = VolumeLabelFileName(t.b);
-  if (!IsVolumeLetter(t.b.volume_letter) || !t.pc.files().Exists(name)) return std::string(20, ' ');
-  std::string label(20, ' ');
-  Guarded(t.trap, PlaceNumber(Place::kTranslationReadVolumeLabel), [&] {
-    t.pc.files().OpenRandom(kLibraryFile, name, kVolumeLabelRecordLength);
-    label = t.pc.files().Get(kLibraryFile, VolumeLabelRecord(t.b.volume_letter));
-    t.pc.files().Close(kLibraryFile);
-  });
-  return label;
-}
 
 void Draw(Translation& t) {
   TextDisplay& d = t.pc.display();
@@ -262,7 +249,8 @@ void PkBaseMain(Pc& pc) {
                     t.b.family_code,   SetDisplayAttributes(pc, t.b.display_type, t.b.colour_set),
                     t.b.volume_letter, std::string(20, ' ')};
   try {
-    t.ctx.volume_label = VolumeLabel(t);
+    t.ctx.volume_label =
+        HandedVolumeLabel(pc, t.trap, t.b, PlaceNumber(Place::kTranslationReadVolumeLabel));
     Run(t);
   } catch (const ProgramEnd&) {
     // The user gave up after a failure: the block goes back all the same.

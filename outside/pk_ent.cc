@@ -19,7 +19,6 @@
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/sample_file.h"
-#include "store/volume_labels.h"
 #include "studies/sample_selection.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
@@ -203,18 +202,6 @@ void WriteCorrectiveBytes(Entry& e, int k, const std::string& bytes) {
     Guarded(e.trap, PlaceNumber(Place::kEntryWriteCorrective),
             [&] { e.pc.files().Put(kCorrectiveFile, k, bytes); });
   }
-}
-
-std::string VolumeLabel(Entry& e) {
-  const std::string name = VolumeLabelFileName(e.b);
-  if (!IsVolumeLetter(e.b.volume_letter) || !e.pc.files().Exists(name)) return std::string(20, ' ');
-  std::string label(20, ' ');
-  Guarded(e.trap, PlaceNumber(Place::kEntryReadVolumeLabel), [&] {
-    e.pc.files().OpenRandom(kLibraryFile, name, kVolumeLabelRecordLength);
-    label = e.pc.files().Get(kLibraryFile, VolumeLabelRecord(e.b.volume_letter));
-    e.pc.files().Close(kLibraryFile);
-  });
-  return label;
 }
 
 // The sample record with the form's fields put in; offsets 35..49, readings past the
@@ -770,7 +757,8 @@ void PkEntMain(Pc& pc) {
                     e.b.family_code,   SetDisplayAttributes(pc, e.b.display_type, e.b.colour_set),
                     e.b.volume_letter, std::string(20, ' ')};
   try {
-    e.ctx.volume_label = VolumeLabel(e);
+    e.ctx.volume_label =
+        HandedVolumeLabel(pc, e.trap, e.b, PlaceNumber(Place::kEntryReadVolumeLabel));
     Run(e);
   } catch (const ProgramEnd&) {
     // The user gave up after a failure: the block goes back all the same.
