@@ -10,6 +10,7 @@
 #include "report/after_chart.h"
 #include "report/control_chart_picture.h"
 #include "report/data_table.h"
+#include "report/report_screen.h"
 #include "stats/chart_tests.h"
 
 namespace spc {
@@ -314,9 +315,7 @@ void DrawControlChart(Pc& pc, ReportState& r) {
   PrepareControlChart(pc, r);
   TextDisplay& d = pc.display();
   if (r.shared.display_type == "C") {
-    pc.graphics().SetMode(ScreenMode::kText);
-    d.SetActivePage(0);
-    d.SetVisiblePage(0);
+    SelectTextMode(pc);
     d.Cls();
     pc.graphics().SetMode(ScreenMode::kGraphics640);
   } else {
