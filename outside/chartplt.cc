@@ -94,11 +94,7 @@ ChartFiles PlotChart(Pc& pc, const SharedBlock& block, ErrorTrap& trap) {
   ReportState r;
   r.trap = &trap;
   r.shared = block;
-  const std::string flags = block.display_flags;
-  r.corrective_display = flags.size() > 1 ? flags.substr(1) : "";
-  r.shared.display_flags = flags.substr(0, 1);
-  r.display_mask = DisplayMask(block.digits_left, block.digits_right);
-  r.centre_line_mask = CentreLineMask(block.digits_left, block.digits_right);
+  TakeDisplayFlagsAndMasks(r);
   PrepareControlChart(pc, r);
   ChartPage page;
   DrawChartPicture(page, r);

@@ -86,6 +86,14 @@ std::string CentreLineMask(int digits_left, int digits_right) {
   return mask.substr(0, 9);
 }
 
+void TakeDisplayFlagsAndMasks(ReportState& r) {
+  SharedBlock& b = r.shared;
+  r.corrective_display = b.display_flags.size() > 1 ? b.display_flags.substr(1) : "";
+  b.display_flags = b.display_flags.substr(0, 1);
+  r.display_mask = DisplayMask(b.digits_left, b.digits_right);
+  r.centre_line_mask = CentreLineMask(b.digits_left, b.digits_right);
+}
+
 void StartReportProgram(Pc& pc, ReportState& r) {
   TextDisplay& d = pc.display();
   SharedBlock& b = r.shared;
@@ -99,13 +107,10 @@ void StartReportProgram(Pc& pc, ReportState& r) {
     pc.graphics().SetMode(ScreenMode::kGraphics720);
   }
   d.SetCursorVisible(false);
-  r.corrective_display = b.display_flags.size() > 1 ? b.display_flags.substr(1) : "";
-  b.display_flags = b.display_flags.substr(0, 1);
+  TakeDisplayFlagsAndMasks(r);
   r.attrs = SetDisplayAttributes(pc, b.display_type, b.colour_set);
   if (b.display_type == "H") pc.graphics().SetMode(ScreenMode::kGraphics720);
   r.printout_unavailable = false;
-  r.display_mask = DisplayMask(b.digits_left, b.digits_right);
-  r.centre_line_mask = CentreLineMask(b.digits_left, b.digits_right);
 }
 
 bool CheckValidSamples(Pc& pc, ReportState& r, int option) {

@@ -13,6 +13,10 @@ std::string DisplayMask(int digits_left, int digits_right);
 // L "#", ".", R + 1 "#", then 9 blanks, cut to 9 characters.
 std::string CentreLineMask(int digits_left, int digits_right);
 
+// The display flags split into the deleted samples display and the corrective action codes
+// display, and the two masks built from the characteristic's digits.
+void TakeDisplayFlagsAndMasks(ReportState& r);
+
 // Display modes by display type, the display flags split, the attributes and the masks.
 void StartReportProgram(Pc& pc, ReportState& r);
 
