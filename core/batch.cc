@@ -15,8 +15,6 @@
 namespace spc {
 namespace {
 
-constexpr char kDeletedProduct[] = "DLT";
-
 bool IsF1(const Key& k) {
   return key::ExtendedCode(k) == key::kF1;
 }
@@ -82,7 +80,7 @@ void CheckBatchF1(Pc& pc, ManagerState& s) {
 
 bool BatchPrepare(Pc& pc, ManagerState& s, bool advanced) {
   SharedBlock& b = s.shared;
-  if (!advanced && (b.study_count == 0 || s.product_status == kDeletedProduct)) return true;
+  if (!advanced && (b.study_count == 0 || s.product_status == kDeletedProductStatus)) return true;
   // A product without characteristics has no record to read.
   if (b.characteristic_number < 1) return true;
   OpenCharacteristicFile(pc, s);

@@ -119,12 +119,7 @@ void SaveNewProduct(Pc& pc, ManagerState& s) {
   }
   if (!created) {
     // Product numbers are 16-bit: one more would overwrite the start of the library.
-    TextDisplay& d = pc.display();
-    d.PrintAt(15, 49, "LIBRARY FULL: 32767 PRODUCTS.");
-    d.PrintAt(16, 49, "PRODUCT NOT SAVED.");
-    d.PrintAt(18, 49, "ANY KEY TO CONTINUE.");
-    GetKey(pc);
-    for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
+    ShowPanelNotice(pc, "LIBRARY FULL: 32767 PRODUCTS.", "PRODUCT NOT SAVED.");
     return;
   }
   RefreshMenuHeaders(pc, ScreenOf(s), HeaderOf(s), s.page_drawn, s.last_refreshed_page);

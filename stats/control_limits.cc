@@ -23,7 +23,6 @@
 namespace spc {
 namespace {
 
-constexpr int kSamplesMenuPage = 2;
 constexpr int kLimitWidth = 8;
 constexpr int kCalculatedRow = 5;
 constexpr int kEnteredRow = 6;

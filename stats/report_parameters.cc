@@ -22,7 +22,6 @@
 namespace spc {
 namespace {
 
-constexpr int kSamplesMenuPage = 2;
 constexpr int kMarkerColumn = 4;
 constexpr int kRolloverItem = 3;
 constexpr int kRolloverRow = 12;

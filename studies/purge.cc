@@ -18,7 +18,6 @@
 namespace spc {
 namespace {
 
-constexpr int kSamplesMenuPage = 2;
 constexpr int kRangeColumn = 16;
 constexpr int kRangeWidth = 5;
 constexpr int kWorkBlankWidth = 40;

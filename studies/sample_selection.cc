@@ -22,7 +22,6 @@
 namespace spc {
 namespace {
 
-constexpr int kSamplesMenuPage = 2;
 constexpr int kFieldColumn = 30;
 constexpr int kMessageRow = 21;
 

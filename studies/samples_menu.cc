@@ -19,7 +19,6 @@ namespace spc {
 namespace {
 
 constexpr int kSamplesLevel = 3;
-constexpr int kSamplesMenuPage = 2;
 
 constexpr const char* kMenuLines[] = {
     "1. ENTER/EDIT/DELETE SAMPLES",

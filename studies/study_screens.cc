@@ -22,12 +22,7 @@ namespace {
 
 // Study numbers are 16-bit: one more study would wrap the count and hide every study.
 void ShowStudiesFull(Pc& pc) {
-  TextDisplay& d = pc.display();
-  d.PrintAt(15, 49, "32767 STUDIES: NO MORE FIT.");
-  d.PrintAt(16, 49, "STUDY NOT SAVED.");
-  d.PrintAt(18, 49, "ANY KEY TO CONTINUE.");
-  GetKey(pc);
-  for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
+  ShowPanelNotice(pc, "32767 STUDIES: NO MORE FIT.", "STUDY NOT SAVED.");
 }
 
 constexpr int kStudyMenuPage = 1;  // the display page of menu level 2

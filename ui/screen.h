@@ -34,6 +34,7 @@ void ShowVolumeLine(Pc& pc, const ScreenContext& ctx);
 
 // Display pages: 0 product menu, 1 study menu, 2 samples menu, 3 work page. Each does
 // nothing on display types other than "C".
+inline constexpr int kSamplesMenuPage = 2;
 inline constexpr int kWorkPage = 3;
 // Clears page 3 while page `visible_page` stays visible, then shows page 3 and writes there.
 void UseWorkPage(Pc& pc, const ScreenContext& ctx, int visible_page);

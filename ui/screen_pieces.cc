@@ -47,6 +47,15 @@ void ClearMessageRows(Pc& pc) {
   for (int row = 15; row <= 18; ++row) BlankPanelRow(pc, row);
 }
 
+void ShowPanelNotice(Pc& pc, std::string_view first, std::string_view second) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(15, kPanelColumn, std::string(first));
+  d.PrintAt(16, kPanelColumn, std::string(second));
+  d.PrintAt(18, kPanelColumn, "ANY KEY TO CONTINUE.");
+  GetKey(pc);
+  ClearMessageRows(pc);
+}
+
 Key AskYesNo(Pc& pc, const ScreenContext& ctx, int row) {
   TextDisplay& d = pc.display();
   SetNormalColours(pc, ctx);

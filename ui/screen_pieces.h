@@ -24,6 +24,9 @@ void ShowExitLegend(Pc& pc);
 void BlankPanelRow(Pc& pc, int row);
 // 30 blanks at column 49 of rows 15 to 18.
 void ClearMessageRows(Pc& pc);
+// `first` at row 15 and `second` at row 16, column 49, with "ANY KEY TO CONTINUE." at row 18;
+// waits for a key and blanks rows 15 to 18.
+void ShowPanelNotice(Pc& pc, std::string_view first, std::string_view second);
 
 // "ARE YOU SURE? Y/N" at row `row`, column 49; reads keys until Y or N (either case), blanks
 // the row and returns "Y" or "N".
