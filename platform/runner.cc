@@ -128,9 +128,10 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
 
   PosixFs posix;
   DosFiles files(posix, DriveMap::FromEnvironment());
-  BesideSelf host(SelfDir());
+  const std::string self_dir = SelfDir();
+  BesideSelf host(self_dir);
   Pc pc(*front_end, files, host, HostDate, std::move(handed.block), cl.args);
-  pc.SetPrinter(MakeHostPrinter(SelfDir()));
+  pc.SetPrinter(MakeHostPrinter(self_dir));
 
   auto dump_png = [&] {
     if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
