@@ -18,6 +18,13 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The name as the directory holds it, of names by their upper-case form; name itself when
+// the directory holds none of its forms.
+std::string Lookup(const std::map<std::string, std::string>& by_upper, const std::string& name) {
+  auto found = by_upper.find(Upper(name));
+  return found != by_upper.end() ? found->second : name;
+}
+
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
@@ -53,17 +60,22 @@ DosFiles::~DosFiles() {
   for (auto& [n, f] : open_) fs_.Close(f.handle);
 }
 
-DosFiles::DirNames& DosFiles::ListNames(const std::string& dir, int64_t stamp) const {
-  DirNames& entry = names_[dir];
-  entry.by_upper.clear();
-  entry.stamp = stamp;
+std::map<std::string, std::string> DosFiles::NamesByUpper(const std::string& dir) const {
+  std::map<std::string, std::string> by_upper;
   std::vector<std::string> names;
   fs_.List(dir, names);
   for (const std::string& n : names) {
     // Of names that differ only in case, the first in byte order is the one found.
-    auto [it, added] = entry.by_upper.emplace(Upper(n), n);
+    auto [it, added] = by_upper.emplace(Upper(n), n);
     if (!added && n < it->second) it->second = n;
   }
+  return by_upper;
+}
+
+DosFiles::DirNames& DosFiles::ListNames(const std::string& dir, int64_t stamp) const {
+  DirNames& entry = names_[dir];
+  entry.by_upper = NamesByUpper(dir);
+  entry.stamp = stamp;
   const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
@@ -77,19 +89,9 @@ std::string DosFiles::ResolveComponent(const std::string& dir, const std::string
   if (cached == names_.end()) {
     // A directory whose names all came as asked is never listed.
     if (fs_.Exists(Join(dir, name))) return name;
-    if (fs_.DirStamp(dir, stamp) != 0) {
-      std::vector<std::string> names;
-      if (fs_.List(dir, names) != 0) return name;
-      std::sort(names.begin(), names.end());
-      const std::string wanted = Upper(name);
-      for (const std::string& n : names) {
-        if (Upper(n) == wanted) return n;
-      }
-      return name;
-    }
-    DirNames& entry = ListNames(dir, stamp);
-    auto found = entry.by_upper.find(Upper(name));
-    return found != entry.by_upper.end() ? found->second : name;
+    // Without a stamp the listing cannot be kept.
+    if (fs_.DirStamp(dir, stamp) != 0) return Lookup(NamesByUpper(dir), name);
+    return Lookup(ListNames(dir, stamp).by_upper, name);
   }
   if (fs_.DirStamp(dir, stamp) != 0) {
     names_.erase(cached);

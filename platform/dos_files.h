@@ -95,6 +95,8 @@ class DosFiles {
     bool settled = false;
     std::map<std::string, std::string> by_upper;
   };
+  // The directory's names by their upper-case form; none when it cannot be listed.
+  std::map<std::string, std::string> NamesByUpper(const std::string& dir) const;
   DirNames& ListNames(const std::string& dir, int64_t stamp) const;
   // Keeps a directory's list right after this program added or removed a name in it.
   // The names kept for the directory of host_path (none when not kept), restamped for a

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace spc {
 namespace {
@@ -40,9 +41,12 @@ uint32_t GetU32(std::string_view in, size_t at) {
   return v;
 }
 
-std::array<const std::optional<std::string>*, kParts> PartsOf(const Handoff& h) {
-  return {&h.block, &h.keys, &h.terminal};
+// The parts in their order in the encoding, of a Handoff or a const one.
+template <typename H>
+auto PartsOf(H& h) {
+  return std::array{&h.block, &h.keys, &h.terminal};
 }
+static_assert(std::tuple_size_v<decltype(PartsOf(std::declval<Handoff&>()))> == kParts);
 
 }  // namespace
 
@@ -75,7 +79,7 @@ std::optional<Handoff> DecodeHandoff(std::string_view bytes, std::string& error)
     return std::nullopt;
   }
   Handoff h;
-  std::array<std::optional<std::string>*, kParts> parts = {&h.block, &h.keys, &h.terminal};
+  const auto parts = PartsOf(h);
   size_t at = kHeaderBytes;
   for (size_t i = 0; i < kParts; ++i) {
     const size_t head = 5 + i * 5;

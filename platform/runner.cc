@@ -128,18 +128,22 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
 
   PosixFs posix;
   DosFiles files(posix, DriveMap::FromEnvironment());
-  BesideSelf host(SelfDir());
+  const std::string self_dir = SelfDir();
+  BesideSelf host(self_dir);
   Pc pc(*front_end, files, host, HostDate, std::move(handed.block), cl.args);
-  pc.SetPrinter(MakeHostPrinter(SelfDir()));
+  pc.SetPrinter(MakeHostPrinter(self_dir));
 
+  auto dump_png = [&] {
+    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
+      Complain(name, error);
+    }
+  };
   auto finish = [&](int status) {
     // What the program drew last is what it leaves on the screen.
     front_end->Present(pc.display());
     front_end->Release();
     if (cl.dump) Show(pc.display().Dump());
-    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
-      Complain(name, error);
-    }
+    dump_png();
     return status;
   };
 
@@ -187,9 +191,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   } catch (const KeysExhausted& e) {
     front_end->Release();
     Show(e.screen());
-    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
-      Complain(name, error);
-    }
+    dump_png();
     Complain(name, e.what());
     return 3;
   } catch (const AbandonOperation&) {

@@ -17,6 +17,7 @@
 
 #include "platform/handoff_file.h"
 #include "stats/report_data.h"
+#include "store/coding.h"
 #include "store/records.h"
 #include "store/shared_block.h"
 #include "tools/reference_block.h"
@@ -43,12 +44,6 @@ constexpr Sample kSamples[] = {
     {"06-07-1994", "14:25", "TOOL CHANGE", 'T', 10.00f, 0.40f, ""},
     {"06-08-1994", "15:40", "", 'T', 10.30f, 0.30f, "  R8"},
 };
-
-std::string Pad(const std::string& text, size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
 
 }  // namespace
 
@@ -87,10 +82,10 @@ int main(int all_argc, char** argv) {
     record.replace(0, 10, s.date);
     record[50] = s.flag;
     samples += record;
-    codes += "E" + Pad(s.codes, 40) + "    ";
+    codes += "E" + spc::FitText(s.codes, 40) + "    ";
     if ((hide_deleted && s.flag == 'F') || row >= count) continue;
     ++row;
-    b.sample_texts[row] = {s.date, s.time, Pad(s.comment, 20)};
+    b.sample_texts[row] = {s.date, s.time, spc::FitText(s.comment, 20)};
     b.sample_flags[row] = std::string(1, s.flag);
     b.readings[row][1] = s.value;
     b.individual_values[row] = s.value;
@@ -114,10 +109,10 @@ int main(int all_argc, char** argv) {
       std::string record(100, '\0');
       record[50] = flag[0];
       samples += record;
-      codes += "E" + Pad("", 40) + "    ";
+      codes += "E" + spc::FitText("", 40) + "    ";
       if (hide_deleted && flag[0] == 'F') continue;
       ++row;
-      b.sample_texts[row] = {"", "", Pad("", 20)};
+      b.sample_texts[row] = {"", "", spc::FitText("", 20)};
       b.sample_flags[row] = flag.substr(0, 1);
       b.readings[row][1] = value;
       if (flag[0] == 'T') ++valid;

@@ -5,29 +5,25 @@
 
 #include <string>
 
+#include "store/coding.h"
 #include "store/records.h"
 #include "store/shared_block.h"
 
 namespace spc {
 
 inline SharedBlock ReferenceReportHeader() {
-  auto pad = [](const std::string& text, size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    return out;
-  };
   SharedBlock b;
   b.volume_letter = "A";
   b.product_number = 3;
   b.study_number = 12;
-  b.product_name = pad("SHAFT", 16);
-  b.product_id = pad("SH-100", 8);
-  b.product_user_field1 = pad("OPERATOR", 10);
-  b.study_user_field1 = pad("JONES", 10);
-  b.product_user_field2 = pad("MACHINE", 10);
-  b.study_user_field2 = pad("LATHE 4", 10);
-  b.product_user_field3 = pad("", 10);
-  b.study_user_field3 = pad("", 10);
+  b.product_name = FitText("SHAFT", 16);
+  b.product_id = FitText("SH-100", 8);
+  b.product_user_field1 = FitText("OPERATOR", 10);
+  b.study_user_field1 = FitText("JONES", 10);
+  b.product_user_field2 = FitText("MACHINE", 10);
+  b.study_user_field2 = FitText("LATHE 4", 10);
+  b.product_user_field3 = FitText("", 10);
+  b.study_user_field3 = FitText("", 10);
   b.characteristic_number = 1;
   b.characteristic_count = 2;
   b.study_count = 12;
@@ -41,8 +37,8 @@ inline SharedBlock ReferenceReportHeader() {
   b.report_heading = "ACME PLANT";
   b.handoff_code = handoff::kOrdinary;
   b.family_code = "IRX";
-  b.characteristic_name = pad("DIAMETER", 15);
-  b.units = pad("MM", 10);
+  b.characteristic_name = FitText("DIAMETER", 15);
+  b.units = FitText("MM", 10);
   b.specified_value = 10.25f;
   b.tolerance_plus = 1.0f;
   b.tolerance_minus = kNotSpecified;

@@ -22,6 +22,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/cp437.h"
+#include "platform/graphics_view.h"
 #include "platform/printer_pages.h"
 
 namespace {
@@ -74,16 +75,14 @@ bool ReadPbm(const std::string& path, spc::Bitmap& out) {
 
 // The picture as the screen showed it: pixels stretched to a 4:3 screen, black on white.
 cairo_surface_t* PictureSurface(const spc::Bitmap& b) {
-  const int w = b.width;
-  const int h = b.width * 3 / 4;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  const spc::Bitmap screen = spc::ScaleBitmap(b, b.width, b.width * 3 / 4);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height);
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < h; ++y) {
-    const int sy = static_cast<int>(static_cast<long>(y) * b.height / h);
+  for (int y = 0; y < screen.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(stride) * y);
-    for (int x = 0; x < w; ++x) row[x] = b.at(x, sy) ? 0x000000 : 0xFFFFFF;
+    for (int x = 0; x < screen.width; ++x) row[x] = screen.at(x, y) ? 0x000000 : 0xFFFFFF;
   }
   cairo_surface_mark_dirty(s);
   return s;
