@@ -24,7 +24,12 @@ e2e_wait_for "7. BATCH REPORTING FOR CURRENT VOLUME"
 e2e_expect_not "PRESS <F1> TO EXIT BATCH REPORTING"
 # One job a characteristic: the chart's picture, its ten empty lines, the capability report.
 reports=$(grep -l "CAPABILITY REPORT" "$E2E_DIR"/PRINTS/*.PRN | wc -l)
-pictures=$(find "$E2E_DIR/PRINTS" -name 'PRINT-*-1.P[BN][MG]' | wc -l)
+# The print helper turns each screen picture into a PNG after the job ends: wait for them all.
+for i in $(seq 150); do
+  pictures=$(find "$E2E_DIR/PRINTS" -name 'PRINT-*-1.PNG' | wc -l)
+  [ "$pictures" = "$reports" ] && break
+  sleep 0.2
+done
 [ "$reports" -ge 6 ] || e2e_fail "only $reports capability reports: $(ls "$E2E_DIR/PRINTS")"
 [ "$(jobs)" = "$reports" ] || e2e_fail "$(jobs) jobs for $reports capability reports"
 [ "$pictures" = "$reports" ] || e2e_fail "$pictures chart pictures for $reports reports"
