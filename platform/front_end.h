@@ -2,6 +2,8 @@
 // front end are interchangeable; programs never see which one they run on.
 #pragma once
 
+#include <algorithm>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,15 @@
 #include "platform/keys.h"
 
 namespace spc {
+
+// Takes the first `wanted` out of keys that wait, keeping the others in their order; false
+// when none waits. The front ends' TakeWaitingKey.
+inline bool TakeKeyFrom(std::deque<Key>& waiting, const Key& wanted) {
+  auto it = std::find(waiting.begin(), waiting.end(), wanted);
+  if (it == waiting.end()) return false;
+  waiting.erase(it);
+  return true;
+}
 
 class FrontEnd {
  public:

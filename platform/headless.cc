@@ -35,13 +35,7 @@ std::optional<Key> HeadlessFrontEnd::PeekKey() {
 }
 
 bool HeadlessFrontEnd::TakeWaitingKey(const Key& wanted) {
-  for (auto it = keys_.begin(); it != keys_.end(); ++it) {
-    if (*it == wanted) {
-      keys_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  return TakeKeyFrom(keys_, wanted);
 }
 
 Key HeadlessFrontEnd::WaitKey() {

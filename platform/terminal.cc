@@ -856,13 +856,7 @@ bool TerminalFrontEnd::TakeWaitingKey(const Key& wanted) {
   if (active_) {
     while (std::optional<Key> k = ReadKey(0)) waiting_.push_back(*k);
   }
-  for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-    if (*it == wanted) {
-      waiting_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  return TakeKeyFrom(waiting_, wanted);
 }
 
 std::optional<Key> TerminalFrontEnd::PollKey() {
