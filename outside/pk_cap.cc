@@ -124,15 +124,15 @@ std::string ToleranceName(Tolerancing t) {
     case Tolerancing::kBilateral:
       return "BI-LATERAL";
     case Tolerancing::kUpperOnly:
-      return "UPPER SPEC.";
+      return "UPPER LIMIT";
     case Tolerancing::kLowerOnly:
-      return "LOWER SPEC.";
+      return "LOWER LIMIT";
   }
   return "";
 }
 
 std::string Limit(const std::optional<float>& v, int decimals) {
-  return v ? Value(*v, decimals) : "NOT SPECIFIED";
+  return v ? Value(*v, decimals) : "NONE";
 }
 
 // The lines of the capability report, at most 46 characters each.
@@ -145,8 +145,8 @@ std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityD
               (data.basis == SigmaBasis::kEstimated ? "ESTIMATED (RB/d2)" : "ACTUAL"));
   l.push_back("VALID SAMPLES     : " + Trim(PrintUsing("#####", {data.valid_samples})));
   l.push_back("READINGS USED     : " + Trim(PrintUsing("#####", {c.readings})));
-  l.push_back("UPPER SPEC. (USL) : " + Limit(data.limits.upper, r));
-  l.push_back("LOWER SPEC. (LSL) : " + Limit(data.limits.lower, r));
+  l.push_back("UPPER LIMIT (USL) : " + Limit(data.limits.upper, r));
+  l.push_back("LOWER LIMIT (LSL) : " + Limit(data.limits.lower, r));
   l.push_back("MEAN              : " + Value(c.mean, r + 1));
   l.push_back("SIGMA             : " + Value(c.sigma, r + 2));
   l.push_back("");
@@ -159,7 +159,7 @@ std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityD
   if (data.limits.upper) l.push_back("Cpu               :" + Index(c.cpu));
   if (data.limits.lower) l.push_back("Cpl               :" + Index(c.cpl));
   l.push_back("");
-  l.push_back("OUTSIDE SPEC.        OBSERVED  EXPECTED");
+  l.push_back("OUTSIDE LIMITS       OBSERVED  EXPECTED");
   if (data.limits.upper)
     l.push_back("  ABOVE USL          " + Percent(c.observed_above) + "  " +
                 Percent(c.expected_above));
