@@ -16,19 +16,33 @@ namespace spc {
 namespace {
 
 constexpr std::string_view kMagic = "SPCH";
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion = 2;
 constexpr size_t kParts = 3;
 constexpr size_t kHeaderBytes = 4 + 1 + kParts * 5;
 constexpr size_t kCheckBytes = 4;
 constexpr int kSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
 
-uint32_t Fnv1a(std::string_view bytes) {
-  uint32_t h = 2166136261u;
-  for (char c : bytes) {
-    h ^= static_cast<uint8_t>(c);
-    h *= 16777619u;
+// The check of the carrier, eight bytes a step (a byte a step cost each start about 8 us):
+// each step mixes the state one-to-one (xor, multiply by an odd number, xor-shift), so two
+// carriers of one length that differ in the bytes of one step always differ in the 64-bit
+// state. The bytes are read in the machine's order: a carrier never leaves the machine.
+uint32_t Check(std::string_view bytes) {
+  constexpr uint64_t kOdd = 0x9E3779B97F4A7C15u;
+  uint64_t h = kOdd ^ bytes.size();
+  auto mix = [&](uint64_t w) {
+    h = (h ^ w) * kOdd;
+    h ^= h >> 29;
+  };
+  size_t at = 0;
+  for (; bytes.size() - at >= 8; at += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    mix(w);
   }
-  return h;
+  uint64_t tail = 0;
+  std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+  mix(tail);
+  return static_cast<uint32_t>(h ^ h >> 32);
 }
 
 void PutU32(std::string& out, uint32_t v) {
@@ -60,7 +74,7 @@ std::string EncodeHandoff(const Handoff& h) {
   for (const auto* part : PartsOf(h)) {
     if (*part) out += **part;
   }
-  PutU32(out, Fnv1a(out));
+  PutU32(out, Check(out));
   return out;
 }
 
@@ -74,7 +88,7 @@ std::optional<Handoff> DecodeHandoff(std::string_view bytes, std::string& error)
     return std::nullopt;
   }
   const size_t body = bytes.size() - kCheckBytes;
-  if (GetU32(bytes, body) != Fnv1a(bytes.substr(0, body))) {
+  if (GetU32(bytes, body) != Check(bytes.substr(0, body))) {
     error = "the hand-off is garbled";
     return std::nullopt;
   }

@@ -21,7 +21,8 @@ struct Handoff {
 };
 
 // The carrier's bytes: "SPCH", a version byte, for each part a present byte and its length
-// (32 bits, little-endian), the parts, and a 32-bit FNV-1a check of everything before it.
+// (32 bits, little-endian), the parts, and a 32-bit check of everything before it (eight
+// bytes a step, see handoff_file.cc).
 std::string EncodeHandoff(const Handoff& h);
 // Refuses (with a message in error) bytes that are cut short, too long or garbled.
 std::optional<Handoff> DecodeHandoff(std::string_view bytes, std::string& error);
