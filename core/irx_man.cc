@@ -67,9 +67,7 @@ void IrxManMain(Pc& pc) {
   ManagerState s;
   if (pc.handoff()) {
     std::string error;
-    std::optional<SharedBlock> block = DecodeSharedBlock(*pc.handoff(), error);
-    if (!block) RefuseDamagedBlock(pc, error);
-    s.shared = std::move(*block);
+    if (!DecodeSharedBlock(*pc.handoff(), s.shared, error)) RefuseDamagedBlock(pc, error);
     // The report program's own fields do not pass through the data manager.
     s.shared.plot_parameter1 = 0;
     s.shared.plot_parameter2 = 0;

@@ -87,16 +87,16 @@ struct CountLimit {
 
 std::string EncodeSharedBlock(const SharedBlock& block) {
   BlockWriter w;
+  w.out.reserve(16 * 1024);  // a block is about 9 KB: one allocation instead of ten doublings
   Walk(w, block);
   return FrameBlock(kTag, kVersion, w.out);
 }
 
-std::optional<SharedBlock> DecodeSharedBlock(const std::string& bytes, std::string& error) {
-  if (!CheckBlockFrame(bytes, kTag, kVersion, kName, error)) return std::nullopt;
-  SharedBlock block;
+bool DecodeSharedBlock(const std::string& bytes, SharedBlock& block, std::string& error) {
+  if (!CheckBlockFrame(bytes, kTag, kVersion, kName, error)) return false;
   BlockReader r(bytes, kName);
   Walk(r, block);
-  if (!r.Finish(error)) return std::nullopt;
+  if (!r.Finish(error)) return false;
   static const CountLimit kLimits[] = {
       {"count of retrieved samples", &SharedBlock::retrieved_count, kMaxSamples},
       {"count of non-deleted samples", &SharedBlock::non_deleted_count, kMaxSamples},
@@ -109,9 +109,16 @@ std::optional<SharedBlock> DecodeSharedBlock(const std::string& bytes, std::stri
     if (v < 0 || v > l.max) {
       error = std::string("the shared block's ") + l.name + " (" + std::to_string(v) +
               ") is outside 0 to " + std::to_string(l.max);
-      return std::nullopt;
+      return false;
     }
   }
+  return true;
+}
+
+std::optional<SharedBlock> DecodeSharedBlock(const std::string& bytes, std::string& error) {
+  // Decoded in place: a block is 17 KB, and each copy on the stack costs a start page faults.
+  std::optional<SharedBlock> block(std::in_place);
+  if (!DecodeSharedBlock(bytes, *block, error)) block.reset();
   return block;
 }
 

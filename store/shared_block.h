@@ -100,5 +100,8 @@ std::string EncodeSharedBlock(const SharedBlock& block);
 // The block, or nothing with the reason in error: a wrong header, a truncated or oversized
 // block, a text longer than the bytes left, or a count beyond its array.
 std::optional<SharedBlock> DecodeSharedBlock(const std::string& bytes, std::string& error);
+// The same into a block the caller has: every field is written when it succeeds; when it
+// fails (false, the reason in error) the block holds what was read before the fault.
+bool DecodeSharedBlock(const std::string& bytes, SharedBlock& block, std::string& error);
 
 }  // namespace spc

@@ -83,6 +83,17 @@ TEST(SharedBlock, EveryFieldSurvivesTheRoundTrip) {
   EXPECT_EQ(*back, b);
 }
 
+// Decoding into a block the program already holds leaves nothing of what it held.
+TEST(SharedBlock, DecodingIntoABlockOverwritesEveryField) {
+  const std::string bytes = EncodeSharedBlock(SharedBlock{});
+  std::string error;
+  auto fresh = DecodeSharedBlock(bytes, error);
+  ASSERT_TRUE(fresh) << error;
+  SharedBlock held = FullBlock();
+  ASSERT_TRUE(DecodeSharedBlock(bytes, held, error)) << error;
+  EXPECT_EQ(held, *fresh);
+}
+
 TEST(SharedBlock, FixedWidthTextsTravelAtTheirWidth) {
   SharedBlock b;
   b.product_name = "AB";
