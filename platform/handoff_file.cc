@@ -65,7 +65,11 @@ static_assert(std::tuple_size_v<decltype(PartsOf(std::declval<Handoff&>()))> == 
 }  // namespace
 
 std::string EncodeHandoff(const Handoff& h) {
-  std::string out(kMagic);
+  size_t size = kHeaderBytes + kCheckBytes;
+  for (const auto* part : PartsOf(h)) size += *part ? (*part)->size() : 0;
+  std::string out;
+  out.reserve(size);
+  out += kMagic;
   out += static_cast<char>(kVersion);
   for (const auto* part : PartsOf(h)) {
     out += static_cast<char>(part->has_value() ? 1 : 0);

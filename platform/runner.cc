@@ -152,11 +152,11 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     return finish(0);
   } catch (const ProgramEnd& e) {
     return finish(e.status);
-  } catch (const ProgramStart& s) {
+  } catch (ProgramStart& s) {
     files.CloseAll();
     pc.printer().EndJob();  // the exec below runs no destructor
     Handoff next_handoff;
-    next_handoff.block = s.block;
+    next_handoff.block = std::move(s.block);
     if (script && scripted) next_handoff.keys = FormatKeyScript(script->TakeRemaining());
     next_handoff.terminal = front_end->HandOver();
     int carrier = -1;
