@@ -1,6 +1,7 @@
 #include "outside/stand_in.h"
 
 #include <string>
+#include <utility>
 
 #include "basic/trim.h"
 #include "store/shared_block.h"
@@ -85,7 +86,7 @@ void RoundTrip(Pc& pc, const std::string& name, const std::string& role, const s
   int16_t next = code < 0 ? block->handoff_code : static_cast<int16_t>(code);
   WaitThenLeave(pc, "A key hands the block back to " + to + " with hand-off code " +
                         std::to_string(next) + ".");
-  HandBack(pc, *block, to, next);
+  HandBack(pc, std::move(*block), to, next);
 }
 
 }  // namespace
