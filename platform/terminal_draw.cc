@@ -155,11 +155,9 @@ std::vector<std::string> TooSmallMessage(int cols, int rows) {
 }  // namespace spc
 
 namespace spc {
-namespace {
 
 constexpr size_t kFrameBytes = kScreenRows * kScreenCols * 3 + 3;
 
-// Plain text for a line-drawing look-alike.
 char PlainLookAlike(uint8_t byte) {
   const AsciiGlyph g = AsciiLookAlike(byte);
   if (!g.line_drawing) return g.ch;
@@ -185,8 +183,6 @@ char PlainLookAlike(uint8_t byte) {
   }
 }
 
-}  // namespace
-
 std::string EncodeTerminalState(const TerminalState& state) {
   std::string out(sizeof(termios), '\0');
   out.reserve(sizeof(termios) + 1 + kFrameBytes);
@@ -202,26 +198,35 @@ std::string EncodeTerminalState(const TerminalState& state) {
     out += static_cast<char>(state.cursor_col);
     out += static_cast<char>(state.cursor_mode);
   }
+  out += static_cast<char>(state.caps ? 1 : 0);
+  if (state.caps) out += EncodeTermCaps(*state.caps);
   // The keys read ahead follow as a key script, so that none typed is lost at a start.
   out += FormatKeyScript(state.type_ahead);
   return out;
 }
 
 std::optional<TerminalState> DecodeTerminalState(std::string_view bytes) {
-  if (bytes.size() < sizeof(termios) + 1) return std::nullopt;
+  if (bytes.size() < sizeof(termios) + 2) return std::nullopt;
   TerminalState state;
   std::memcpy(&state.shell_modes, bytes.data(), sizeof(termios));
   const uint8_t has_frame = static_cast<uint8_t>(bytes[sizeof(termios)]);
-  std::string_view frame = bytes.substr(sizeof(termios) + 1);
-  if (has_frame > 1 || (has_frame == 1 && frame.size() < kFrameBytes)) return std::nullopt;
-  const std::string_view keys = frame.substr(has_frame == 1 ? kFrameBytes : 0);
+  std::string_view rest = bytes.substr(sizeof(termios) + 1);
+  if (has_frame > 1 || (has_frame == 1 && rest.size() < kFrameBytes + 1)) return std::nullopt;
+  const std::string_view frame = rest.substr(0, has_frame == 1 ? kFrameBytes : 0);
+  rest.remove_prefix(frame.size());
+  const uint8_t has_caps = static_cast<uint8_t>(rest[0]);
+  rest.remove_prefix(1);
+  if (has_caps > 1) return std::nullopt;
+  if (has_caps == 1) {
+    state.caps = DecodeTermCaps(rest);
+    if (!state.caps) return std::nullopt;
+  }
   try {
-    state.type_ahead = ParseKeyScript(keys);
+    state.type_ahead = ParseKeyScript(rest);
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }
   if (has_frame == 0) return state;
-  frame = frame.substr(0, kFrameBytes);
   state.has_frame = true;
   for (size_t i = 0; i < state.cells.size(); ++i) {
     const uint8_t blink = static_cast<uint8_t>(frame[3 * i + 2]);

@@ -16,6 +16,7 @@
 
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/term_caps.h"
 
 namespace spc {
 
@@ -66,6 +67,8 @@ struct AsciiGlyph {
   bool operator==(const AsciiGlyph&) const = default;
 };
 AsciiGlyph AsciiLookAlike(uint8_t byte);
+// Plain text for a CP437 byte where not even line drawing can be shown.
+char PlainLookAlike(uint8_t byte);
 
 // The message shown instead of the screen while the terminal has fewer than 80 columns or
 // 25 rows: lines no wider than `cols` (words are not split unless a word alone is wider).
@@ -90,8 +93,9 @@ struct TerminalState {
   std::array<Cell, kScreenRows * kScreenCols> cells{};
   int cursor_row = 1;  // 1-based
   int cursor_col = 1;
-  int cursor_mode = 1;          // curs_set(): 0 hidden, 1 line, 2 block
-  std::vector<Key> type_ahead;  // keys read ahead and not yet taken, in the order typed
+  int cursor_mode = 1;           // curs_set(): 0 hidden, 1 line, 2 block
+  std::vector<Key> type_ahead;   // keys read ahead and not yet taken, in the order typed
+  std::optional<TermCaps> caps;  // the terminal's description, so that it is read only once
 };
 std::string EncodeTerminalState(const TerminalState& state);
 // None for bytes of another length or values out of range.

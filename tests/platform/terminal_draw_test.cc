@@ -154,7 +154,8 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
     s->type_ahead.clear();
   }
 
-  const size_t cursor_at = bytes.size() - 3;
+  // The frame ends with the cursor; a flag for the terminal's description follows.
+  const size_t cursor_at = bytes.size() - 4;
   struct Case {
     const char* what;
     std::string bytes;
@@ -169,6 +170,58 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
       {"blink 2", std::string(bytes).replace(cursor_at - 1, 1, 1, '\x02')},
   };
   for (const Case& c : bad) EXPECT_FALSE(DecodeTerminalState(c.bytes)) << c.what;
+}
+
+// The terminal's description travels with the state, so that the next program reads no
+// terminal database; what does not decode whole is refused.
+TEST(TerminalState, CarriesTheTerminalsDescription) {
+  TerminalState state;
+  state.has_frame = true;
+  state.cursor_row = 3;
+  state.cursor_col = 4;
+  TermCaps caps;
+  caps.term = "tmux-256color";
+  caps.cup = "\033[%i%p1%d;%p2%dH";
+  caps.setaf = "\033[3%p1%dm";
+  caps.sgr0 = "\033[m\017";
+  caps.colors = 256;
+  caps.bce = true;
+  caps.xenl = true;
+  caps.glyphs[0xC9] = true;
+  caps.glyphs[0x41] = true;
+  caps.keys = {{"\033OP", key::Extended(key::kF1)}, {"\177", Key(1, key::kBackspace)}};
+  state.caps = caps;
+  state.type_ahead = {Key("9"), Key(1, key::kEnter)};
+  const std::string bytes = EncodeTerminalState(state);
+  std::optional<TerminalState> back = DecodeTerminalState(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->caps, caps);
+  EXPECT_EQ(back->type_ahead, state.type_ahead);
+  EXPECT_EQ(back->cursor_col, 4);
+
+  const size_t caps_at = bytes.find("tmux-256color") - 2;
+  const std::string encoded_caps = EncodeTermCaps(caps);
+  // After the strings: colours (2 bytes), the flags, 32 bytes of glyphs, then the two keys
+  // (each a length, its sequence, a length, its PC key).
+  const size_t keys_bytes = (2 + 3 + 2 + 2) + (2 + 1 + 2 + 1);
+  const size_t flags_at = caps_at + encoded_caps.size() - keys_bytes - 2 - 32 - 1;
+  ASSERT_EQ(bytes[flags_at], 1 | 8 | 16);  // bce, xenl, UTF-8
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case bad[] = {
+      {"description cut short", bytes.substr(0, caps_at + encoded_caps.size() / 2)},
+      {"a string longer than the rest", std::string(bytes).replace(caps_at + 1, 1, 1, '\x7F')},
+      {"flags out of range", std::string(bytes).replace(flags_at, 1, 1, '\x40')},
+      {"description flag 2", std::string(bytes).replace(caps_at - 1, 1, 1, '\x02')},
+  };
+  for (const Case& c : bad) EXPECT_FALSE(DecodeTerminalState(c.bytes)) << c.what;
+
+  TermCaps bad_key = caps;
+  bad_key.keys.emplace_back("\033[99~", "abc");  // no PC key is three bytes
+  state.caps = bad_key;
+  EXPECT_FALSE(DecodeTerminalState(EncodeTerminalState(state)));
 }
 
 // A screen in one attribute with `text` written from the top left.
