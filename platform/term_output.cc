@@ -119,7 +119,7 @@ std::string ScreenWriter::LookTo(uint16_t look) {
   if (want.blink && !now.blink) out += caps_.blink;
   // Terminals with setf and setb count colours as the PC does (blue 1, red 4).
   const bool pc_order = caps_.setaf.empty() || caps_.setab.empty();
-  auto colour = [&](int c) { return pc_order ? (CursesColour(c & 7) | (c & 8)) : c; };
+  auto colour = [&](int c) { return pc_order ? (AnsiColour(c & 7) | (c & 8)) : c; };
   if (want.fg >= 0 && want.fg != now.fg)
     out += Param(pc_order ? caps_.setf : caps_.setaf, colour(want.fg));
   if (want.bg >= 0 && want.bg != now.bg)

@@ -10,7 +10,7 @@
 
 namespace spc {
 
-int CursesColour(int pc_colour) {
+int AnsiColour(int pc_colour) {
   // COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN, COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW
   // (the PC's brown), COLOR_WHITE (the PC's light grey).
   static constexpr std::array<int, 8> kCurses = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -23,31 +23,17 @@ TerminalColours ColoursForAttribute(uint8_t attr, int colors) {
   const bool bright_fg = (fg & 8) != 0;
   TerminalColours out;
   if (colors >= 16) {
-    out.fg = CursesColour(fg) + (bright_fg ? 8 : 0);
-    out.bg = CursesColour(bg) + ((bg & 8) ? 8 : 0);
+    out.fg = AnsiColour(fg) + (bright_fg ? 8 : 0);
+    out.bg = AnsiColour(bg) + ((bg & 8) ? 8 : 0);
   } else if (colors >= 8) {
-    out.fg = CursesColour(fg);
-    out.bg = CursesColour(bg);
+    out.fg = AnsiColour(fg);
+    out.bg = AnsiColour(bg);
     out.bold = bright_fg;
   } else {
     out.bold = bright_fg;
     out.reverse = bg != 0;
   }
   return out;
-}
-
-ColourPairs::Choice ColourPairs::PairFor(int fg, int bg) {
-  auto found = pairs_.find({fg, bg});
-  if (found != pairs_.end()) return {found->second, false};
-  int next = static_cast<int>(pairs_.size()) + 1;
-  if (next < limit_) {
-    pairs_.emplace(std::make_pair(fg, bg), next);
-    return {next, true};
-  }
-  for (const auto& [colours, pair] : pairs_) {
-    if (colours.second == bg) return {pair, false};
-  }
-  return {0, false};
 }
 
 AsciiGlyph AsciiLookAlike(uint8_t byte) {

@@ -34,7 +34,7 @@ std::optional<Key> PcKeyForCharacter(char32_t ch);
 // Alt with a letter or digit (typed by terminals as Esc and the character), as the PC's
 // extended code for it; none for other characters.
 std::optional<Key> PcAltKey(char32_t ch);
-// Whether the characters read after an Esc that curses did not know ("[" or "O" and what
+// Whether the characters read after an Esc that no binding knows ("[" or "O" and what
 // followed) form a whole control sequence yet. Such a sequence is dropped whole instead of
 // reaching the program as Esc and letters.
 bool EscapeSequenceComplete(std::u32string_view tail);

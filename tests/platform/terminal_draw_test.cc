@@ -7,13 +7,13 @@
 namespace spc {
 namespace {
 
-// Curses colour numbers.
+// ANSI colour numbers.
 constexpr int kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
               kWhite = 7;
 
-TEST(TerminalDraw, PcColoursInCursesOrder) {
+TEST(TerminalDraw, PcColoursInAnsiOrder) {
   const int expected[8] = {kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kYellow, kWhite};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(CursesColour(pc), expected[pc & 7]) << pc;
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(pc), expected[pc & 7]) << pc;
 }
 
 struct AttributeCase {
@@ -45,38 +45,6 @@ TEST(TerminalDraw, AttributesOnTerminalsOfEveryColourDepth) {
     EXPECT_EQ(ColoursForAttribute(c.attr, c.colors), c.colours)
         << std::hex << int{c.attr} << " with " << std::dec << c.colors;
   }
-}
-
-TEST(TerminalDraw, PairsAreHandedOutOnceAndNeverBeyondTheLimit) {
-  ColourPairs pairs(4);  // pairs 1-3 can be defined
-  EXPECT_EQ(pairs.PairFor(7, 0).pair, 1);
-  EXPECT_TRUE(pairs.PairFor(15, 1).is_new);
-  ColourPairs::Choice again = pairs.PairFor(7, 0);
-  EXPECT_EQ(again.pair, 1);
-  EXPECT_FALSE(again.is_new);
-  EXPECT_EQ(pairs.PairFor(0, 7).pair, 3);
-  // Full: the same background if one is defined, else the terminal's own pair.
-  ColourPairs::Choice same_background = pairs.PairFor(14, 1);
-  EXPECT_EQ(same_background.pair, 2);
-  EXPECT_FALSE(same_background.is_new);
-  EXPECT_EQ(pairs.PairFor(14, 4).pair, 0);
-  EXPECT_EQ(pairs.used(), 3);
-}
-
-TEST(TerminalDraw, AllSixtyFourPairsOfAnEightColourTerminalFitOrFallBack) {
-  ColourPairs pairs(64);
-  std::set<int> defined;
-  for (int fg = 0; fg < 8; ++fg) {
-    for (int bg = 0; bg < 8; ++bg) {
-      ColourPairs::Choice c = pairs.PairFor(fg, bg);
-      EXPECT_GE(c.pair, 0);
-      EXPECT_LT(c.pair, 64);
-      if (c.is_new) {
-        EXPECT_TRUE(defined.insert(c.pair).second);
-      }
-    }
-  }
-  EXPECT_EQ(defined.size(), 63u);
 }
 
 TEST(TerminalDraw, LookAlikesWithoutUnicode) {
