@@ -3,6 +3,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -12,10 +13,27 @@
 namespace spc {
 namespace {
 
+// A string capability without its padding ("$<5>", delays for old hardware terminals that
+// only the terminfo output routine knows to leave out).
 std::string StringCap(const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
+  std::string out;
+  for (size_t i = 0; s[i] != '\0'; ++i) {
+    if (s[i] == '$' && s[i + 1] == '<') {
+      size_t end = i + 2;
+      while (s[end] != '\0' && (std::isdigit(static_cast<unsigned char>(s[end])) || s[end] == '.' ||
+                                s[end] == '*' || s[end] == '/')) {
+        ++end;
+      }
+      if (s[end] == '>') {
+        i = end;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
 }
 
 // The string fields in their order in the carrier.

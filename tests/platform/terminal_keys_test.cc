@@ -72,6 +72,13 @@ TEST(TerminalKeys, DescriptionsBindTheirOwnSequences) {
     }
     EXPECT_EQ(bound, ParseKeyName(c.pc_key));
   }
+  // Padding (delays for old hardware terminals) is not sent: vt100's entry pads cup and bold.
+  setenv("TERM", "vt100", 1);
+  std::optional<TermCaps> vt100 = LoadTermCaps(true, [](char32_t) { return true; });
+  ASSERT_TRUE(vt100.has_value());
+  EXPECT_EQ(vt100->cup, "\033[%i%p1%d;%p2%dH");
+  EXPECT_EQ(vt100->bold, "\033[1m");
+  EXPECT_EQ(vt100->colors, 0);
   if (saved) {
     setenv("TERM", saved_term.c_str(), 1);
   } else {
