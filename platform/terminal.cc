@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -47,8 +46,6 @@ constexpr int kEscapeDelayMs = 25;
 constexpr int kPollWaitMs = 10;
 // Polls closer together than this make a polling loop.
 constexpr auto kBusyPollGap = std::chrono::milliseconds(5);
-// An unknown control sequence longer than this is garbage; stop reading it.
-constexpr size_t kLongestSequence = 32;
 // How long the terminal may take to say whether it shows sixel pictures.
 constexpr int kDeviceAttributesWaitMs = 250;
 
@@ -62,7 +59,7 @@ struct TerminalOwner {
   volatile std::sig_atomic_t resized = 0;
   // What gives the terminal back (Leave()), ready for a signal handler to write.
   std::array<char, 1024> leave{};
-  size_t leave_size = 0;
+  volatile size_t leave_size = 0;
   bool have_shell_modes = false;
   termios shell_modes{};
   // What each signal of kRestoreSignals did before the front end caught it.
@@ -287,6 +284,8 @@ class TerminalFrontEnd : public FrontEnd {
   // Takes the terminal: the program's modes, and (unless it is taken over as the program
   // before left it) the alternate screen and keypad mode.
   void Take(bool set_up);
+  // Gets what gives the terminal back ready for the signal handlers.
+  void ArmLeave();
   // One read: a PC key, or nothing (time out, a resize, input that is no PC key).
   std::optional<Key> ReadKey(int timeout_ms);
   // Waits up to timeout_ms (-1 for ever) for input and hands it to the decoder; false when
@@ -371,12 +370,18 @@ void TerminalFrontEnd::Take(bool set_up) {
     const termios modes = ProgramModes(g_owner.shell_modes);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
   }
-  const std::string leave = writer_.Leave();
-  g_owner.leave_size = std::min(leave.size(), g_owner.leave.size());
-  std::memcpy(g_owner.leave.data(), leave.data(), g_owner.leave_size);
+  ArmLeave();
   if (set_up) Send(writer_.Enter());
   active_ = true;
   g_owner.active = 1;
+}
+
+void TerminalFrontEnd::ArmLeave() {
+  const std::string leave = writer_.Leave();
+  const size_t n = std::min(leave.size(), g_owner.leave.size());
+  g_owner.leave_size = 0;  // a signal meanwhile sends nothing rather than half
+  std::memcpy(g_owner.leave.data(), leave.data(), n);
+  g_owner.leave_size = n;
 }
 
 std::optional<std::string> TerminalFrontEnd::HandOver() {
@@ -549,6 +554,7 @@ void TerminalFrontEnd::Resized() {
   rows_ = rows;
   cols_ = cols;
   writer_.SetSize(rows_, cols_);
+  ArmLeave();  // the way out ends on the last row of the new size
   too_small_ = rows_ < kScreenRows || cols_ < kScreenCols;
   writer_.Forget();
   shown_valid_ = false;
