@@ -70,10 +70,7 @@ int main(int argc, char** argv) {
       "\"abc\" F1 Ctrl+Right \"1.5\" Enter PgDn");
 
   Put(root / "fuzz_terminal_keys", "csi",
-      std::string("\x1b\0\0\0[\0\0\0"
-                  "1\0\0\0;\0\0\0"
-                  "5\0\0\0C\0\0\0",
-                  24));
+      std::string("\x00\x1b[1;5Ca\xc3\xa9\x1b\xff\x1bOP\x1b[?1;2c", 22));
   Put(root / "fuzz_dos_paths", "path", "C:\\SPC\\IRXA\\..\\..\\..\\IRX-LIB.A");
   Put(root / "fuzz_dos_paths", "relative", "irxa\\irx1-1.dat");
   return 0;

@@ -1,10 +1,11 @@
-// The terminal front end on ncursesw. It keeps the frame it drew last and hands curses only
-// the cells that changed; it holds the terminal from construction until Release() and gives
-// it back on every way out, the fatal signals included.
+// The terminal front end. It keeps what the terminal shows and sends only the cells a frame
+// changes, from the terminal's own control strings; it holds the terminal from construction
+// until Release() and gives it back on every way out, the fatal signals included.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -28,12 +28,10 @@
 #include <utility>
 #include <vector>
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <ncursesw/curses.h>
-
 #include "platform/cp437.h"
 #include "platform/graphics_view.h"
+#include "platform/term_input.h"
+#include "platform/term_output.h"
 #include "platform/terminal_draw.h"
 #include "platform/terminal_keys.h"
 
@@ -48,8 +46,6 @@ constexpr int kEscapeDelayMs = 25;
 constexpr int kPollWaitMs = 10;
 // Polls closer together than this make a polling loop.
 constexpr auto kBusyPollGap = std::chrono::milliseconds(5);
-// An unknown control sequence longer than this is garbage; stop reading it.
-constexpr size_t kLongestSequence = 32;
 // How long the terminal may take to say whether it shows sixel pictures.
 constexpr int kDeviceAttributesWaitMs = 250;
 
@@ -59,29 +55,38 @@ constexpr std::array kRestoreSignals = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
 // Who holds the terminal, for the signal handlers and the exit hook. A signal handler can
 // reach nothing but process-wide state, so this is the one such piece here.
 struct TerminalOwner {
-  volatile std::sig_atomic_t curses_active = 0;
+  volatile std::sig_atomic_t active = 0;
+  volatile std::sig_atomic_t resized = 0;
+  // What gives the terminal back (Leave()), ready for a signal handler to write.
+  std::array<char, 1024> leave{};
+  volatile size_t leave_size = 0;
   bool have_shell_modes = false;
   termios shell_modes{};
   // What each signal of kRestoreSignals did before the front end caught it.
   std::array<struct sigaction, kRestoreSignals.size()> previous{};
   std::array<bool, kRestoreSignals.size()> caught{};
   bool exit_hook = false;
-  // The terminal's own descriptor while a frame is gathered in a pipe (-1 otherwise), so
-  // that the terminal is given back on the terminal.
-  volatile std::sig_atomic_t terminal_out = -1;
+  bool winch_caught = false;
 };
 TerminalOwner g_owner;
 
-// Gives the terminal back to the shell's modes; safe to call more than once.
+// Gives the terminal back to the shell's modes; safe to call more than once, and from a
+// signal handler.
 void GiveBackTerminal() {
-  if (!g_owner.curses_active) return;
-  g_owner.curses_active = 0;
-  if (g_owner.terminal_out >= 0) dup2(g_owner.terminal_out, STDOUT_FILENO);
-  // The modes first: tcsetattr() is safe in a signal handler, endwin() only as a rule. After
-  // a hand-over curses took the program's own modes for the shell's, so they are set again.
-  if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
-  endwin();
-  if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
+  if (!g_owner.active) return;
+  g_owner.active = 0;
+  size_t done = 0;
+  while (done < g_owner.leave_size) {
+    const ssize_t n = write(STDOUT_FILENO, g_owner.leave.data() + done, g_owner.leave_size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_owner.shell_modes);
+}
+
+void NoteResize(int) {
+  g_owner.resized = 1;
 }
 
 void GiveBackAtExit() {
@@ -108,8 +113,8 @@ void GiveBackOnSignal(int sig, siginfo_t* info, void*) {
   errno = saved_errno;
 }
 
-// Catches the signals that end the program, before curses sets up handlers of its own. A
-// signal the program was started to ignore stays ignored.
+// Catches the signals that end the program, and the terminal's change of size. A signal the
+// program was started to ignore stays ignored.
 void CatchSignals() {
   for (size_t i = 0; i < kRestoreSignals.size(); ++i) {
     if (g_owner.caught[i]) continue;
@@ -123,6 +128,14 @@ void CatchSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(kRestoreSignals[i], &action, nullptr);
     g_owner.caught[i] = true;
+  }
+  if (!g_owner.winch_caught) {
+    // Without SA_RESTART, so that a wait for a key ends at a resize.
+    struct sigaction action {};
+    action.sa_handler = NoteResize;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGWINCH, &action, nullptr);
+    g_owner.winch_caught = true;
   }
   if (!g_owner.exit_hook) {
     std::atexit(GiveBackAtExit);
@@ -145,11 +158,60 @@ void RestoreStartDisposition(int sig) {
   }
 }
 
-// Wide characters need a UTF-8 character type. Only LC_CTYPE changes: number formatting and
-// the rest stay in the C locale that the program's number texts rely on.
-void UseUnicodeLocale() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+// Characters go out as UTF-8 where a UTF-8 character type exists, and wcwidth() says which
+// the terminal shows in one cell. Only LC_CTYPE changes: number formatting and the rest stay
+// in the C locale that the program's number texts rely on. True for UTF-8.
+bool UseUnicodeLocale() {
+  static int unicode = -1;
+  if (unicode < 0) {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? 1 : 0;
+  }
+  return unicode == 1;
+}
+
+bool ShowsInOneCell(char32_t ch) {
+  return wcwidth(static_cast<wchar_t>(ch)) == 1;
+}
+
+// The program's terminal modes: every key arrives as typed (Ctrl+C, Ctrl+S and Return too),
+// nothing is echoed, and output is sent as it stands.
+termios ProgramModes(const termios& shell) {
+  termios t = shell;
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT |
+                                      PARMRK | INPCK);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// The terminal's size: rows, columns.
+std::pair<int, int> TerminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    return {size.ws_row, size.ws_col};
+  }
+  auto from_env = [](const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : fallback;
+  };
+  return {from_env("LINES", kScreenRows), from_env("COLUMNS", kScreenCols)};
 }
 
 // A shell that ended abnormally may leave its own process group in the foreground.
@@ -198,15 +260,9 @@ void RunInteractiveShell() {
   sigaction(SIGQUIT, &old_quit, nullptr);
 }
 
-// A string capability the terminal description has.
-bool Usable(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) &&
-         *capability != '\0';
-}
-
 class TerminalFrontEnd : public FrontEnd {
  public:
-  explicit TerminalFrontEnd(const std::optional<TerminalState>& inherited);
+  TerminalFrontEnd(TermCaps caps, const std::optional<TerminalState>& inherited);
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -216,76 +272,42 @@ class TerminalFrontEnd : public FrontEnd {
   std::optional<Key> PeekKey() override;
   bool TakeWaitingKey(const Key& wanted) override;
   Key WaitKey() override;
-  void Sleep(int milliseconds) override { napms(milliseconds); }
-  void Bell() override {
-    if (active_) beep();
-  }
+  void Sleep(int milliseconds) override;
+  void Bell() override;
   void RunShell() override;
   void Release() override;
   std::optional<std::string> HandOver() override;
 
  private:
-  struct Glyph {
-    wchar_t ch = L' ';
-    attr_t attrs = A_NORMAL;  // A_ALTCHARSET for a line-drawing look-alike
-  };
   using Cells = std::array<Cell, kScreenRows * kScreenCols>;
 
-  void SetUpColours();
-  void SetUpGlyphs();
-  void SetUpKeys();
-  // Makes curses believe what the terminal shows (the picture the program before left)
-  // without sending the terminal anything.
-  void AdoptScreen(const TerminalState& inherited);
+  // Takes the terminal: the program's modes, and (unless it is taken over as the program
+  // before left it) the alternate screen and keypad mode.
+  void Take(bool set_up);
+  // Gets what gives the terminal back ready for the signal handlers.
+  void ArmLeave();
   // One read: a PC key, or nothing (time out, a resize, input that is no PC key).
   std::optional<Key> ReadKey(int timeout_ms);
-  std::optional<Key> ReadAfterEscape();
+  // Waits up to timeout_ms (-1 for ever) for input and hands it to the decoder; false when
+  // none came (time out or a signal).
+  bool ReadInput(int timeout_ms);
   // Takes the terminal's new size: the screen in full, or the message while it is too small.
   void Resized();
   void ShowTooSmall();
   void Draw();
-  // Hands curses the cells of `row` from column `first` to `last` (0-based) in one call.
-  void DrawRow(int row, int first, int last);
-  // Whether a clear can give a cell of this look (curses then clears instead of writing it).
-  bool Clearable(const Cell& blank);
-  // What clears the terminal to `blank` before the next refresh; empty when it cannot.
-  std::string ClearTo(const Cell& blank);
   // A graphics screen: a picture, or text cells where the terminal shows no pictures.
   void PresentGraphics(const Graphics& graphics);
   void DrawGraphics();
   void LeaveGraphics();
-  void PlaceCursor();
-  // How cells of an attribute (and blinking or not) are drawn, worked out once.
-  struct Look {
-    bool known = false;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    int cells = -1;  // index into look_cells_ once a cell of this look is drawn
-  };
-  // The curses cell of each character in a look, made when first drawn.
-  struct LookCells {
-    std::array<cchar_t, 256> cells;
-    std::bitset<256> made;
-  };
-  std::vector<LookCells> look_cells_;
-  Look& LookOf(const Cell& cell);
-  const cchar_t& CursesCell(const Cell& cell);
-  std::array<Look, 512> looks_{};
-  // Whether a clear fills the screen with the background colour set at the time (bce).
-  bool clears_in_colour_ = false;
-  // wrefresh(), with what curses sends gathered and written to the terminal at once: curses
-  // writes a frame in pieces of a few dozen bytes, and each write to a terminal costs.
-  void Refresh(const std::string& before = {});
-  int gather_read_ = -1;
-  int gather_write_ = -1;
-  int terminal_fd_ = -1;
+  int CursorModeWanted() const;
+  void Send(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
 
-  SCREEN* screen_ = nullptr;
-  bool active_ = false;      // curses holds the terminal (until Release)
+  ScreenWriter writer_;
+  KeyDecoder decoder_;
+  bool active_ = false;      // the front end holds the terminal (until Release)
   std::deque<Key> waiting_;  // keys read ahead (PeekKey, TakeWaitingKey), in the order typed
-  int colors_ = 0;           // 0 when the terminal shows no colours
-  ColourPairs pairs_{0};
-  std::array<Glyph, 256> glyphs_{};
+  int rows_ = kScreenRows;
+  int cols_ = kScreenCols;
 
   // The visible page as last presented.
   Cells frame_{};
@@ -297,14 +319,12 @@ class TerminalFrontEnd : public FrontEnd {
   // What the terminal shows; invalid after anything else drew there.
   Cells shown_{};
   bool shown_valid_ = false;
-  int cursor_mode_ = -1;  // the last curs_set() value, -1 when unknown
 
   // The graphics screen as last presented; how it is shown is found out on the first one.
   std::optional<GraphicsChoice> graphics_choice_;
   bool graphics_on_ = false;
   Bitmap picture_;
   std::vector<ViewCell> view_;
-  std::vector<ViewCell> view_shown_;
   bool picture_shown_ = false;
 
   const TextDisplay* last_display_ = nullptr;
@@ -313,8 +333,8 @@ class TerminalFrontEnd : public FrontEnd {
   Clock::time_point last_empty_poll_{};
 };
 
-TerminalFrontEnd::TerminalFrontEnd(const std::optional<TerminalState>& inherited) {
-  UseUnicodeLocale();
+TerminalFrontEnd::TerminalFrontEnd(TermCaps caps, const std::optional<TerminalState>& inherited)
+    : writer_(caps), decoder_(std::move(caps.keys), caps.unicode) {
   if (inherited) {
     g_owner.shell_modes = inherited->shell_modes;
     g_owner.have_shell_modes = true;
@@ -323,95 +343,71 @@ TerminalFrontEnd::TerminalFrontEnd(const std::optional<TerminalState>& inherited
     g_owner.have_shell_modes = tcgetattr(STDIN_FILENO, &g_owner.shell_modes) == 0;
   }
   CatchSignals();
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot drive the terminal: TERM=\"%s\" is unset or unknown\n",
-                 program_invocation_short_name, term ? term : "");
-    std::exit(1);
-  }
-  set_term(screen_);
-  active_ = true;
-  g_owner.curses_active = 1;
-  raw();  // Ctrl+C, Ctrl+S and the like arrive as keys
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  // Pending keys must not cut a refresh short: the picture curses keeps must stay the one
-  // the terminal shows, and a hand-over relies on that.
-  typeahead(-1);
-  // From here on curses sends only what needs no terminal modes. After a hand-over the
-  // terminal is already set up (alternate screen, keypad mode) and shows the picture of the
-  // program before: what curses would send to set it up goes nowhere.
-  const int terminal_out = inherited ? dup(STDOUT_FILENO) : -1;
-  if (terminal_out >= 0) {
-    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere >= 0) {
-      dup2(nowhere, STDOUT_FILENO);
-      close(nowhere);
-    }
-  }
-  meta(stdscr, TRUE);
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  SetUpColours();
-  SetUpGlyphs();
-  SetUpKeys();
-  if (terminal_out >= 0) {
-    AdoptScreen(*inherited);
-    dup2(terminal_out, STDOUT_FILENO);
-    close(terminal_out);
-    // Without a picture to build on (the terminal showed the too-small message) the first
-    // frame is drawn in full.
-    if (!shown_valid_) Resized();
+  const auto [rows, cols] = TerminalSize();
+  rows_ = rows;
+  cols_ = cols;
+  writer_.SetSize(rows_, cols_);
+  // After a hand-over the terminal is set up already (alternate screen, keypad mode) and shows
+  // the picture of the program before.
+  Take(!inherited.has_value());
+  too_small_ = rows_ < kScreenRows || cols_ < kScreenCols;
+  if (inherited && inherited->has_frame && !too_small_) {
+    frame_ = inherited->cells;
+    shown_ = frame_;
+    shown_valid_ = true;
+    cursor_row_ = inherited->cursor_row;
+    cursor_col_ = inherited->cursor_col;
+    TermCells cells;
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = TermCellOf(writer_.caps(), frame_[i]);
+    writer_.Adopt(cells, cursor_row_, cursor_col_, inherited->cursor_mode);
   } else {
     Resized();
   }
 }
 
-void TerminalFrontEnd::AdoptScreen(const TerminalState& inherited) {
-  too_small_ = LINES < kScreenRows || COLS < kScreenCols;
-  if (too_small_ || !inherited.has_frame) return;
-  frame_ = inherited.cells;
-  for (int row = 0; row < kScreenRows; ++row) DrawRow(row, 0, kScreenCols - 1);
-  cursor_row_ = inherited.cursor_row;
-  cursor_col_ = inherited.cursor_col;
-  curs_set(inherited.cursor_mode);
-  cursor_mode_ = inherited.cursor_mode;
-  wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
-  // curses is told that the terminal shows the picture already: it goes into curses' copy of
-  // the terminal as well, and the refresh (into nothing) finds no difference to send. No
-  // clear either: the picture is there.
-  wnoutrefresh(stdscr);
-  copywin(newscr, curscr, 0, 0, 0, 0, kScreenRows - 1, kScreenCols - 1, FALSE);
-  for (WINDOW* w : {stdscr, newscr, curscr}) clearok(w, FALSE);
-  doupdate();
-  shown_ = frame_;
-  shown_valid_ = true;
+void TerminalFrontEnd::Take(bool set_up) {
+  if (g_owner.have_shell_modes) {
+    const termios modes = ProgramModes(g_owner.shell_modes);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  }
+  ArmLeave();
+  if (set_up) Send(writer_.Enter());
+  active_ = true;
+  g_owner.active = 1;
+}
+
+void TerminalFrontEnd::ArmLeave() {
+  const std::string leave = writer_.Leave();
+  const size_t n = std::min(leave.size(), g_owner.leave.size());
+  g_owner.leave_size = 0;  // a signal meanwhile sends nothing rather than half
+  std::memcpy(g_owner.leave.data(), leave.data(), n);
+  g_owner.leave_size = n;
 }
 
 std::optional<std::string> TerminalFrontEnd::HandOver() {
   if (!active_) return std::nullopt;
+  // Keys whose bytes were read but not yet taken go on as keys.
+  bool wait = false;
+  while (!decoder_.empty()) {
+    if (std::optional<Key> k = decoder_.Next(true, wait)) waiting_.push_back(*k);
+  }
   TerminalState state;
   state.shell_modes = g_owner.shell_modes;
   state.type_ahead.assign(waiting_.begin(), waiting_.end());
   if (!g_owner.have_shell_modes) tcgetattr(STDIN_FILENO, &state.shell_modes);
-  if (shown_valid_ && !too_small_) {
+  if (shown_valid_ && !too_small_ && writer_.knows_screen()) {
     state.has_frame = true;
     state.cells = shown_;
     state.cursor_row = cursor_row_;
     state.cursor_col = cursor_col_;
-    state.cursor_mode = cursor_mode_ < 0 ? 1 : cursor_mode_;
+    state.cursor_mode = CursorModeWanted();
   }
+  state.caps = writer_.caps();
   return EncodeTerminalState(state);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   Release();
-  for (int fd : {gather_read_, gather_write_, terminal_fd_}) {
-    if (fd >= 0) close(fd);
-  }
-  if (screen_ != nullptr) delscreen(screen_);
   ReleaseSignals();
 }
 
@@ -422,57 +418,12 @@ void TerminalFrontEnd::Release() {
   // As under DOS, a program that ends leaves its last picture (a system-error message, say)
   // on the screen, with the shell's prompt below it.
   if (shown_valid_ && !too_small_) {
-    const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    for (const std::string& line : ScreenLines(shown_, unicode)) {
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fputc('\n', stdout);
+    std::string out;
+    for (const std::string& line : ScreenLines(shown_, writer_.caps().unicode)) {
+      out += line;
+      out += '\n';
     }
-    std::fflush(stdout);
-  }
-}
-
-void TerminalFrontEnd::SetUpColours() {
-  clears_in_colour_ = tigetflag("bce") > 0;
-  if (has_colors() && start_color() == OK && COLORS >= 8) {
-    colors_ = COLORS;
-    pairs_ = ColourPairs(COLOR_PAIRS);
-  }
-}
-
-void TerminalFrontEnd::SetUpGlyphs() {
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(byte));
-    Glyph& g = glyphs_[byte];
-    if (u < 0x80 || wcwidth(static_cast<wchar_t>(u)) == 1) {
-      g = {static_cast<wchar_t>(u), A_NORMAL};
-      continue;
-    }
-    const AsciiGlyph look = AsciiLookAlike(static_cast<uint8_t>(byte));
-    if (look.line_drawing) {
-      const chtype acs = NCURSES_ACS(look.ch);
-      g = {static_cast<wchar_t>(acs & A_CHARTEXT), static_cast<attr_t>(acs & A_ATTRIBUTES)};
-    } else {
-      g = {static_cast<wchar_t>(look.ch), A_NORMAL};
-    }
-  }
-}
-
-void TerminalFrontEnd::SetUpKeys() {
-  for (const KeySequence& s : ExtraKeySequences()) {
-    const std::string sequence(s.sequence);
-    // A sequence the terminal description binds to the same PC key already needs nothing.
-    const int bound = key_defined(sequence.c_str());
-    if (bound > 0 && PcKeyForCursesCode(bound) == key::Extended(s.pc_code)) continue;
-    define_key(sequence.c_str(), OwnKeyCode(s.pc_code));
-  }
-  for (const KeyCapability& c : ExtraKeyCapabilities()) {
-    const char* sequence = tigetstr(c.name);
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || *sequence == '\0') {
-      continue;
-    }
-    if (key_defined(sequence) != OwnKeyCode(c.pc_code)) {
-      define_key(sequence, OwnKeyCode(c.pc_code));
-    }
+    Send(out);
   }
 }
 
@@ -496,166 +447,29 @@ void TerminalFrontEnd::Present(const TextDisplay& display) {
   Draw();
 }
 
+int TerminalFrontEnd::CursorModeWanted() const {
+  // A cursor from scan line 0 is the block the field editor shows; else the usual line.
+  return !cursor_visible_ ? 0 : cursor_block_ ? 2 : 1;
+}
+
 void TerminalFrontEnd::Draw() {
   if (graphics_on_) {
     DrawGraphics();
     return;
   }
   if (too_small_ || !have_frame_) return;
-  const std::optional<Cell> clear_with = BlankToClearWith(
-      shown_, shown_valid_, frame_, [this](const Cell& c) { return Clearable(c); });
-  for (int row = 0; row < kScreenRows; ++row) {
-    int first = -1;
-    int last = -1;
-    for (int col = 0; col < kScreenCols; ++col) {
-      const int i = row * kScreenCols + col;
-      if (!shown_valid_ || frame_[i] != shown_[i]) {
-        if (first < 0) first = col;
-        last = col;
-      }
-    }
-    if (first >= 0) DrawRow(row, first, last);
+  const TermCaps& caps = writer_.caps();
+  std::optional<TermCell> clear_with;
+  if (std::optional<Cell> blank = BlankToClearWith(
+          shown_, shown_valid_ && writer_.knows_screen(), frame_,
+          [&](const Cell& c) { return writer_.Clearable(TermCellOf(caps, c).look); })) {
+    clear_with = TermCellOf(caps, *blank);
   }
+  TermCells cells;
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = TermCellOf(caps, frame_[i]);
+  Send(writer_.Frame(cells, cursor_row_, cursor_col_, CursorModeWanted(), clear_with));
   shown_ = frame_;
   shown_valid_ = true;
-  std::string clear;
-  if (clear_with) clear = ClearTo(*clear_with);
-  PlaceCursor();
-  Refresh(clear);
-}
-
-std::string TerminalFrontEnd::ClearTo(const Cell& blank) {
-  // The terminal clears in the blank's background, the cursor goes back where curses left it,
-  // and curses' copy of the screen becomes all blanks, so that the refresh draws only the
-  // other cells.
-  const char* setaf = tigetstr("setaf");
-  const char* setab = tigetstr("setab");
-  const char* clear = tigetstr("clear");
-  const char* cup = tigetstr("cup");
-  const int row = getcury(curscr);
-  const int col = getcurx(curscr);
-  short fg0 = 0;
-  short bg0 = 0;
-  if (!Usable(setaf) || !Usable(setab) || !Usable(clear) || !Usable(cup) || row < 0 || col < 0 ||
-      pair_content(0, &fg0, &bg0) == ERR || fg0 < 0 || bg0 < 0) {
-    return {};
-  }
-  // Both colours, so that the cleared cells are the very cells curses would have written.
-  const TerminalColours colours = ColoursForAttribute(blank.attr, colors_);
-  std::string out = tiparm(setaf, colours.fg);
-  out += tiparm(setab, colours.bg);
-  out += clear;
-  // Back to the colours curses believes the terminal has.
-  out += tiparm(setaf, fg0);
-  out += tiparm(setab, bg0);
-  out += tiparm(cup, row, col);
-  std::array<cchar_t, kScreenCols> line;
-  line.fill(CursesCell(blank));
-  for (int r = 0; r < kScreenRows; ++r) mvwadd_wchnstr(curscr, r, 0, line.data(), kScreenCols);
-  return out;
-}
-
-bool TerminalFrontEnd::Clearable(const Cell& blank) {
-  // Without background colour erase a clear leaves the terminal's own colours, not the PC's.
-  // A reverse-video blank is not cleared.
-  const Look& look = LookOf(blank);
-  return clears_in_colour_ && colors_ > 0 && (look.attrs & ~(A_BOLD | A_BLINK)) == 0;
-}
-
-void TerminalFrontEnd::DrawRow(int row, int first, int last) {
-  std::array<cchar_t, kScreenCols> line;
-  for (int col = first; col <= last; ++col) {
-    line[col - first] = CursesCell(frame_[row * kScreenCols + col]);
-  }
-  mvwadd_wchnstr(stdscr, row, first, line.data(), last - first + 1);
-}
-
-void TerminalFrontEnd::Refresh(const std::string& before) {
-  if (gather_write_ < 0) {
-    int fds[2];
-    // Room for the largest frame, so that curses never waits on the pipe.
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-      if (fcntl(fds[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 18)) {
-        gather_read_ = fds[0];
-        gather_write_ = fds[1];
-        terminal_fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-      } else {
-        close(fds[0]);
-        close(fds[1]);
-      }
-    }
-    if (terminal_fd_ < 0) {
-      if (gather_read_ >= 0) close(gather_read_);
-      if (gather_write_ >= 0) close(gather_write_);
-      gather_read_ = gather_write_ = -2;  // not to be tried again
-    }
-  }
-  if (gather_write_ < 0) {
-    if (!before.empty()) {
-      std::fwrite(before.data(), 1, before.size(), stdout);
-      std::fflush(stdout);
-    }
-    wrefresh(stdscr);
-    return;
-  }
-  g_owner.terminal_out = terminal_fd_;
-  dup2(gather_write_, STDOUT_FILENO);
-  wrefresh(stdscr);
-  dup2(terminal_fd_, STDOUT_FILENO);
-  g_owner.terminal_out = -1;
-  std::string out = before;
-  char buf[16384];
-  for (;;) {
-    const ssize_t n = read(gather_read_, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-}
-
-TerminalFrontEnd::Look& TerminalFrontEnd::LookOf(const Cell& cell) {
-  Look& look = looks_[cell.attr * 2 + (cell.blink ? 1 : 0)];
-  if (look.known) return look;
-  const TerminalColours colours = ColoursForAttribute(cell.attr, colors_);
-  look.attrs = A_NORMAL;
-  if (colours.bold) look.attrs |= A_BOLD;
-  if (colours.reverse) look.attrs |= A_REVERSE;
-  if (cell.blink) look.attrs |= A_BLINK;
-  look.pair = 0;
-  if (colours.fg >= 0) {
-    const ColourPairs::Choice choice = pairs_.PairFor(colours.fg, colours.bg);
-    if (choice.is_new) {
-      init_pair(static_cast<short>(choice.pair), static_cast<short>(colours.fg),
-                static_cast<short>(colours.bg));
-    }
-    look.pair = static_cast<short>(choice.pair);
-  }
-  look.known = true;
-  return look;
-}
-
-const cchar_t& TerminalFrontEnd::CursesCell(const Cell& cell) {
-  Look& look = LookOf(cell);
-  if (look.cells < 0) {
-    look.cells = static_cast<int>(look_cells_.size());
-    look_cells_.emplace_back();
-  }
-  LookCells& made = look_cells_[static_cast<size_t>(look.cells)];
-  cchar_t& drawn = made.cells[cell.ch];
-  if (!made.made[cell.ch]) {
-    const Glyph& glyph = glyphs_[cell.ch];
-    const wchar_t text[2] = {glyph.ch, L'\0'};
-    setcchar(&drawn, text, glyph.attrs | look.attrs, look.pair, nullptr);
-    made.made[cell.ch] = true;
-  }
-  return drawn;
 }
 
 void TerminalFrontEnd::PresentGraphics(const Graphics& graphics) {
@@ -668,11 +482,10 @@ void TerminalFrontEnd::PresentGraphics(const Graphics& graphics) {
       std::optional<std::string> reply =
           AskDeviceAttributes(STDIN_FILENO, STDOUT_FILENO, kDeviceAttributesWaitMs, typed);
       if (reply && DeviceAttributesSaySixel(*reply)) choice.protocol = ImageProtocol::kSixel;
-      for (auto it = typed.rbegin(); it != typed.rend(); ++it) {
-        ungetch(static_cast<unsigned char>(*it));
-      }
+      decoder_.PutBack(typed);
     }
-    if (choice.art == CellArt::kBraille && wcwidth(static_cast<wchar_t>(0x2800)) != 1) {
+    if (choice.art == CellArt::kBraille &&
+        (!writer_.caps().unicode || !UseUnicodeLocale() || !ShowsInOneCell(0x2800))) {
       choice.art = CellArt::kBlocks;
     }
     graphics_choice_ = choice;
@@ -689,14 +502,10 @@ void TerminalFrontEnd::PresentGraphics(const Graphics& graphics) {
 void TerminalFrontEnd::DrawGraphics() {
   shown_valid_ = false;  // the text page is drawn afresh after the graphics
   if (too_small_) return;
-  if (cursor_mode_ != 0) {
-    curs_set(0);
-    cursor_mode_ = 0;
-  }
   if (graphics_choice_->protocol != ImageProtocol::kNone) {
-    werase(stdscr);
-    wrefresh(stdscr);
-    std::string out = "\x1b[H";
+    std::string out = writer_.ClearScreen();
+    out += writer_.CursorMode(0);
+    out += "\x1b[H";
     if (graphics_choice_->protocol == ImageProtocol::kKitty) {
       out += kKittyDeleteAll;
       out += KittyOf(picture_, kScreenCols, kScreenRows);
@@ -712,136 +521,109 @@ void TerminalFrontEnd::DrawGraphics() {
           FitPicture(picture_.width, picture_.height, kScreenCols, kScreenRows - 1, cell_w, cell_h);
       out += SixelOf(ScaleBitmap(picture_, fit.width, fit.height));
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    Send(out);
+    writer_.Forget();
     picture_shown_ = true;
     return;
   }
-  const bool all = view_shown_.size() != view_.size();
-  for (size_t i = 0; i < view_.size(); ++i) {
-    if (!all && view_[i] == view_shown_[i]) continue;
+  TermCells cells;
+  for (size_t i = 0; i < cells.size() && i < view_.size(); ++i) {
     const ViewCell& cell = view_[i];
-    Glyph glyph{static_cast<wchar_t>(cell.ch), A_NORMAL};
-    if (cell.text) {
-      glyph = glyphs_[cell.byte];
-    } else if (std::optional<uint8_t> byte = UnicodeToCp437(cell.ch)) {
-      glyph = glyphs_[*byte];  // the blocks, or their look-alikes
-    }
-    const wchar_t text[2] = {glyph.ch, L'\0'};
-    cchar_t drawn;
-    setcchar(&drawn, text, glyph.attrs, 0, nullptr);
-    mvwadd_wch(stdscr, static_cast<int>(i) / kScreenCols, static_cast<int>(i) % kScreenCols,
-               &drawn);
+    cells[i] = cell.text ? TermCellOf(writer_.caps(), Cell{cell.byte, 0x07, false})
+                         : PlainTermCell(writer_.caps(), cell.ch);
+    cells[i].look = kTerminalLook;
   }
-  view_shown_ = view_;
-  wrefresh(stdscr);
+  Send(writer_.Frame(cells, 1, 1, 0));
 }
 
 void TerminalFrontEnd::LeaveGraphics() {
   if (!graphics_on_) return;
   graphics_on_ = false;
-  view_shown_.clear();
   if (picture_shown_) {
     picture_shown_ = false;
-    if (graphics_choice_->protocol == ImageProtocol::kKitty) {
-      std::fwrite(kKittyDeleteAll.data(), 1, kKittyDeleteAll.size(), stdout);
-      std::fflush(stdout);
-    }
-    clearok(curscr, TRUE);  // the picture is gone only once every cell is drawn again
+    if (graphics_choice_->protocol == ImageProtocol::kKitty) Send(kKittyDeleteAll);
   }
-  werase(stdscr);
+  // The text page is drawn afresh, over a cleared screen.
+  writer_.Forget();
   shown_valid_ = false;
-}
-
-void TerminalFrontEnd::PlaceCursor() {
-  // A cursor from scan line 0 is the block the field editor shows; else the usual line.
-  const int mode = !cursor_visible_ ? 0 : cursor_block_ ? 2 : 1;
-  if (mode != cursor_mode_) {
-    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
-    cursor_mode_ = mode;
-  }
-  wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
 }
 
 void TerminalFrontEnd::Resized() {
-  too_small_ = LINES < kScreenRows || COLS < kScreenCols;
-  werase(stdscr);
+  g_owner.resized = 0;
+  const auto [rows, cols] = TerminalSize();
+  rows_ = rows;
+  cols_ = cols;
+  writer_.SetSize(rows_, cols_);
+  ArmLeave();  // the way out ends on the last row of the new size
+  too_small_ = rows_ < kScreenRows || cols_ < kScreenCols;
+  writer_.Forget();
   shown_valid_ = false;
-  view_shown_.clear();
-  cursor_mode_ = -1;
   if (too_small_) {
     ShowTooSmall();
   } else if (have_frame_ || graphics_on_) {
     Draw();
   } else {
-    wrefresh(stdscr);
+    Send(writer_.ClearScreen());
   }
 }
 
 void TerminalFrontEnd::ShowTooSmall() {
-  const std::vector<std::string> lines = TooSmallMessage(COLS, LINES);
-  const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  std::string out = writer_.ClearScreen();
+  const std::vector<std::string> lines = TooSmallMessage(cols_, rows_);
+  const int top = std::max(0, (rows_ - static_cast<int>(lines.size())) / 2);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int row = top + static_cast<int>(i);
-    if (row >= LINES) break;
-    const int col = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
-    mvwaddnstr(stdscr, row, col, lines[i].c_str(), COLS - col);
+    if (row >= rows_) break;
+    const int col = std::max(0, (cols_ - static_cast<int>(lines[i].size())) / 2);
+    out += writer_.Text(row, col,
+                        std::string_view(lines[i]).substr(0, static_cast<size_t>(cols_ - col)));
   }
-  curs_set(0);
-  cursor_mode_ = 0;
-  wrefresh(stdscr);
+  out += writer_.CursorMode(0);
+  Send(out);
+  writer_.Forget();
+}
+
+bool TerminalFrontEnd::ReadInput(int timeout_ms) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeout_ms);
+  if (ready <= 0) return false;
+  char buf[4096];
+  const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+  if (n <= 0) {
+    // The terminal is gone (hang-up): end as the hang-up signal would.
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      GiveBackTerminal();
+      std::_Exit(129);
+    }
+    return false;
+  }
+  decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
+  return true;
 }
 
 std::optional<Key> TerminalFrontEnd::ReadKey(int timeout_ms) {
-  wtimeout(stdscr, timeout_ms);
-  wint_t ch = 0;
-  const int got = wget_wch(stdscr, &ch);
-  if (got == ERR) return std::nullopt;
-  std::optional<Key> k;
-  if (got == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
+  for (;;) {
+    if (g_owner.resized) {
       Resized();
       return std::nullopt;
     }
-    k = PcKeyForCursesCode(static_cast<int>(ch));
-  } else if (ch == 27) {
-    k = ReadAfterEscape();
-  } else {
-    k = PcKeyForCharacter(static_cast<char32_t>(ch));
-  }
-  // While the message hides the screen, keys would act on what the user cannot see.
-  if (too_small_) return std::nullopt;
-  return k;
-}
-
-std::optional<Key> TerminalFrontEnd::ReadAfterEscape() {
-  // curses gives Esc alone for an Esc key and for a sequence it does not know; the rest of
-  // such a sequence is already waiting.
-  wtimeout(stdscr, 0);
-  wint_t ch = 0;
-  int got = wget_wch(stdscr, &ch);
-  if (got == ERR) return Key(1, key::kEsc);
-  if (got == KEY_CODE_YES) {
-    ungetch(static_cast<int>(ch));
-    return Key(1, key::kEsc);
-  }
-  if (ch == L'[' || ch == L'O') {
-    std::u32string tail(1, static_cast<char32_t>(ch));
-    wtimeout(stdscr, kEscapeDelayMs);
-    while (!EscapeSequenceComplete(tail) && tail.size() < kLongestSequence) {
-      got = wget_wch(stdscr, &ch);
-      if (got == ERR) break;
-      if (got == KEY_CODE_YES) {
-        ungetch(static_cast<int>(ch));
-        break;
-      }
-      tail += static_cast<char32_t>(ch);
+    bool wait = false;
+    std::optional<Key> k = decoder_.Next(false, wait);
+    if (wait) {
+      // The start of a longer sequence: the rest comes at once, or it was the key alone.
+      if (!ReadInput(kEscapeDelayMs) && !g_owner.resized) k = decoder_.Next(true, wait);
+      if (!k) continue;
     }
-    return std::nullopt;
+    if (k) {
+      // While the message hides the screen, keys would act on what the user cannot see.
+      if (too_small_) return std::nullopt;
+      return k;
+    }
+    if (!ReadInput(timeout_ms)) {
+      if (g_owner.resized) continue;
+      return std::nullopt;
+    }
   }
-  if (auto alt = PcAltKey(static_cast<char32_t>(ch))) return alt;
-  unget_wch(static_cast<wchar_t>(ch));
-  return Key(1, key::kEsc);
 }
 
 std::optional<Key> TerminalFrontEnd::PeekKey() {
@@ -884,23 +666,26 @@ Key TerminalFrontEnd::WaitKey() {
   }
 }
 
+void TerminalFrontEnd::Sleep(int milliseconds) {
+  if (milliseconds <= 0) return;
+  timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&t, &t) < 0 && errno == EINTR) {
+  }
+}
+
+void TerminalFrontEnd::Bell() {
+  if (!active_) return;
+  const std::string& bel = writer_.caps().bel;
+  Send(bel.empty() ? std::string_view("\a") : std::string_view(bel));
+}
+
 void TerminalFrontEnd::RunShell() {
   if (!active_) return;
-  def_prog_mode();
-  endwin();
-  if (g_owner.have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_owner.shell_modes);
-  g_owner.curses_active = 0;
+  GiveBackTerminal();
   RunInteractiveShell();
-  g_owner.curses_active = 1;
-  reset_prog_mode();
-  // The window may have changed its size while the shell ran.
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
-  clearok(curscr, TRUE);
+  Take(true);
   last_display_ = nullptr;  // the next Present draws even an unchanged display
+  // The window may have changed its size while the shell ran.
   Resized();
 }
 
@@ -909,7 +694,21 @@ void TerminalFrontEnd::RunShell() {
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const std::optional<std::string>& inherited) {
   std::optional<TerminalState> state;
   if (inherited) state = DecodeTerminalState(*inherited);
-  return std::make_unique<TerminalFrontEnd>(state);
+  const char* term = std::getenv("TERM");
+  std::optional<TermCaps> caps;
+  // The description the program before read, unless TERM changed meanwhile.
+  if (state && state->caps && term != nullptr && state->caps->term == term) {
+    caps = std::move(state->caps);
+  } else {
+    caps = LoadTermCaps(UseUnicodeLocale(), ShowsInOneCell);
+    if (caps) AddKnownBehaviour(*caps, std::getenv("TMUX"));
+  }
+  if (!caps || caps->cup.empty()) {
+    std::fprintf(stderr, "%s: cannot drive the terminal: TERM=\"%s\" is unset or unknown\n",
+                 program_invocation_short_name, term ? term : "");
+    std::exit(1);
+  }
+  return std::make_unique<TerminalFrontEnd>(std::move(*caps), state);
 }
 
 }  // namespace spc

@@ -1,4 +1,4 @@
-// The terminal front end (ncursesw): draws the visible text page with the PC's 16 colours and
+// The terminal front end: draws the visible text page with the PC's 16 colours and
 // CP437 glyphs as Unicode, and turns the terminal's keys into PC key codes.
 #pragma once
 

@@ -10,7 +10,7 @@
 
 namespace spc {
 
-int CursesColour(int pc_colour) {
+int AnsiColour(int pc_colour) {
   // COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN, COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW
   // (the PC's brown), COLOR_WHITE (the PC's light grey).
   static constexpr std::array<int, 8> kCurses = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -23,31 +23,17 @@ TerminalColours ColoursForAttribute(uint8_t attr, int colors) {
   const bool bright_fg = (fg & 8) != 0;
   TerminalColours out;
   if (colors >= 16) {
-    out.fg = CursesColour(fg) + (bright_fg ? 8 : 0);
-    out.bg = CursesColour(bg) + ((bg & 8) ? 8 : 0);
+    out.fg = AnsiColour(fg) + (bright_fg ? 8 : 0);
+    out.bg = AnsiColour(bg) + ((bg & 8) ? 8 : 0);
   } else if (colors >= 8) {
-    out.fg = CursesColour(fg);
-    out.bg = CursesColour(bg);
+    out.fg = AnsiColour(fg);
+    out.bg = AnsiColour(bg);
     out.bold = bright_fg;
   } else {
     out.bold = bright_fg;
     out.reverse = bg != 0;
   }
   return out;
-}
-
-ColourPairs::Choice ColourPairs::PairFor(int fg, int bg) {
-  auto found = pairs_.find({fg, bg});
-  if (found != pairs_.end()) return {found->second, false};
-  int next = static_cast<int>(pairs_.size()) + 1;
-  if (next < limit_) {
-    pairs_.emplace(std::make_pair(fg, bg), next);
-    return {next, true};
-  }
-  for (const auto& [colours, pair] : pairs_) {
-    if (colours.second == bg) return {pair, false};
-  }
-  return {0, false};
 }
 
 AsciiGlyph AsciiLookAlike(uint8_t byte) {
@@ -155,11 +141,9 @@ std::vector<std::string> TooSmallMessage(int cols, int rows) {
 }  // namespace spc
 
 namespace spc {
-namespace {
 
 constexpr size_t kFrameBytes = kScreenRows * kScreenCols * 3 + 3;
 
-// Plain text for a line-drawing look-alike.
 char PlainLookAlike(uint8_t byte) {
   const AsciiGlyph g = AsciiLookAlike(byte);
   if (!g.line_drawing) return g.ch;
@@ -185,8 +169,6 @@ char PlainLookAlike(uint8_t byte) {
   }
 }
 
-}  // namespace
-
 std::string EncodeTerminalState(const TerminalState& state) {
   std::string out(sizeof(termios), '\0');
   out.reserve(sizeof(termios) + 1 + kFrameBytes);
@@ -202,26 +184,35 @@ std::string EncodeTerminalState(const TerminalState& state) {
     out += static_cast<char>(state.cursor_col);
     out += static_cast<char>(state.cursor_mode);
   }
+  out += static_cast<char>(state.caps ? 1 : 0);
+  if (state.caps) out += EncodeTermCaps(*state.caps);
   // The keys read ahead follow as a key script, so that none typed is lost at a start.
   out += FormatKeyScript(state.type_ahead);
   return out;
 }
 
 std::optional<TerminalState> DecodeTerminalState(std::string_view bytes) {
-  if (bytes.size() < sizeof(termios) + 1) return std::nullopt;
+  if (bytes.size() < sizeof(termios) + 2) return std::nullopt;
   TerminalState state;
   std::memcpy(&state.shell_modes, bytes.data(), sizeof(termios));
   const uint8_t has_frame = static_cast<uint8_t>(bytes[sizeof(termios)]);
-  std::string_view frame = bytes.substr(sizeof(termios) + 1);
-  if (has_frame > 1 || (has_frame == 1 && frame.size() < kFrameBytes)) return std::nullopt;
-  const std::string_view keys = frame.substr(has_frame == 1 ? kFrameBytes : 0);
+  std::string_view rest = bytes.substr(sizeof(termios) + 1);
+  if (has_frame > 1 || (has_frame == 1 && rest.size() < kFrameBytes + 1)) return std::nullopt;
+  const std::string_view frame = rest.substr(0, has_frame == 1 ? kFrameBytes : 0);
+  rest.remove_prefix(frame.size());
+  const uint8_t has_caps = static_cast<uint8_t>(rest[0]);
+  rest.remove_prefix(1);
+  if (has_caps > 1) return std::nullopt;
+  if (has_caps == 1) {
+    state.caps = DecodeTermCaps(rest);
+    if (!state.caps) return std::nullopt;
+  }
   try {
-    state.type_ahead = ParseKeyScript(keys);
+    state.type_ahead = ParseKeyScript(rest);
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }
   if (has_frame == 0) return state;
-  frame = frame.substr(0, kFrameBytes);
   state.has_frame = true;
   for (size_t i = 0; i < state.cells.size(); ++i) {
     const uint8_t blink = static_cast<uint8_t>(frame[3 * i + 2]);

@@ -1,5 +1,6 @@
-// How the terminal front end shows the PC's cells on a curses terminal: colours, colour
-// pairs, look-alikes for terminals without Unicode, and the message for a small terminal.
+// How the terminal front end shows the PC's cells on a terminal: colours, look-alikes for
+// terminals without Unicode, the message for a small terminal, and what one program hands the
+// next about the terminal.
 // Pure functions, so they can be checked without a terminal.
 #pragma once
 
@@ -8,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,47 +16,28 @@
 
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/term_caps.h"
 
 namespace spc {
 
-// The curses colour number (COLOR_BLACK ..) of a PC colour 0-7: the PC counts blue, green,
-// red where curses counts red, green, blue.
-int CursesColour(int pc_colour);
+// The terminal's colour number (ANSI: black, red, green, yellow, blue, magenta, cyan, white)
+// of a PC colour 0-7: the PC counts blue, green, red where terminals count red, green, blue.
+int AnsiColour(int pc_colour);
 
 struct TerminalColours {
-  int fg = -1;  // curses colour numbers; -1 when the terminal shows no colours
+  int fg = -1;  // terminal colour numbers; -1 when the terminal shows no colours
   int bg = -1;
   bool bold = false;
   bool reverse = false;
   bool operator==(const TerminalColours&) const = default;
 };
 
-// The curses colours of a PC attribute (low nibble foreground, high nibble background) on a
+// The terminal colours of a PC attribute (low nibble foreground, high nibble background) on a
 // terminal with `colors` colours. With 16 or more the bright colours are colour + 8; with 8
 // a bright foreground is bold and a bright background its dark variant; with fewer (or 0, no
 // colour at all) a non-black background is shown in reverse video and a bright foreground
 // in bold.
 TerminalColours ColoursForAttribute(uint8_t attr, int colors);
-
-// Colour pairs handed out as the screen needs them, never more than the terminal has.
-class ColourPairs {
- public:
-  // `limit` is COLOR_PAIRS: pairs 1 to limit - 1 can be defined (0 is the terminal's own).
-  explicit ColourPairs(int limit) : limit_(limit) {}
-
-  struct Choice {
-    int pair;
-    bool is_new;  // the caller defines it with init_pair()
-  };
-  // The pair of a foreground and background. When every pair is taken: a pair with the same
-  // background (the text may change colour, the layout stays readable), else pair 0.
-  Choice PairFor(int fg, int bg);
-  int used() const { return static_cast<int>(pairs_.size()); }
-
- private:
-  int limit_;
-  std::map<std::pair<int, int>, int> pairs_;
-};
 
 // A look-alike of a CP437 byte for a terminal that cannot show its Unicode character: a
 // VT100 line-drawing character (drawn in the alternate character set) or plain ASCII.
@@ -66,6 +47,8 @@ struct AsciiGlyph {
   bool operator==(const AsciiGlyph&) const = default;
 };
 AsciiGlyph AsciiLookAlike(uint8_t byte);
+// Plain text for a CP437 byte where not even line drawing can be shown.
+char PlainLookAlike(uint8_t byte);
 
 // The message shown instead of the screen while the terminal has fewer than 80 columns or
 // 25 rows: lines no wider than `cols` (words are not split unless a word alone is wider).
@@ -90,8 +73,9 @@ struct TerminalState {
   std::array<Cell, kScreenRows * kScreenCols> cells{};
   int cursor_row = 1;  // 1-based
   int cursor_col = 1;
-  int cursor_mode = 1;          // curs_set(): 0 hidden, 1 line, 2 block
-  std::vector<Key> type_ahead;  // keys read ahead and not yet taken, in the order typed
+  int cursor_mode = 1;           // curs_set(): 0 hidden, 1 line, 2 block
+  std::vector<Key> type_ahead;   // keys read ahead and not yet taken, in the order typed
+  std::optional<TermCaps> caps;  // the terminal's description, so that it is read only once
 };
 std::string EncodeTerminalState(const TerminalState& state);
 // None for bytes of another length or values out of range.

@@ -1,9 +1,5 @@
 #include "platform/terminal_keys.h"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <ncursesw/curses.h>
-
 #include "platform/cp437.h"
 
 namespace spc {
@@ -73,72 +69,58 @@ const std::vector<KeySequence>& ExtraKeySequences() {
   return sequences;
 }
 
-const std::vector<KeyCapability>& ExtraKeyCapabilities() {
-  static const std::vector<KeyCapability> capabilities = {
-      {"kLFT5", key::kCtrlLeft},
-      {"kRIT5", key::kCtrlRight},
-  };
-  return capabilities;
-}
-
-std::optional<Key> PcKeyForCursesCode(int code) {
+const std::vector<KeyCapability>& TerminfoKeys() {
   using namespace key;
-  if (code >= kOwnKeyBase && code < kOwnKeyBase + 256) {
-    return Extended(static_cast<uint8_t>(code - kOwnKeyBase));
-  }
-  if (code >= KEY_F(1) && code <= KEY_F(10)) {
-    return Extended(static_cast<uint8_t>(kF1 + (code - KEY_F(1))));
-  }
-  switch (code) {
-    case KEY_F(11):
-      return Extended(kF11);
-    case KEY_F(12):
-      return Extended(kF12);
-    case KEY_UP:
-    case KEY_SR:  // Shift+Up
-      return Extended(kUp);
-    case KEY_DOWN:
-    case KEY_SF:  // Shift+Down
-      return Extended(kDown);
-    case KEY_LEFT:
-    case KEY_SLEFT:
-      return Extended(kLeft);
-    case KEY_RIGHT:
-    case KEY_SRIGHT:
-      return Extended(kRight);
-    case KEY_HOME:
-    case KEY_SHOME:
-    case KEY_A1:    // keypad upper left
-    case KEY_FIND:  // vt220 "Find", where Home sits
-      return Extended(kHome);
-    case KEY_END:
-    case KEY_SEND:
-    case KEY_C1:      // keypad lower left
-    case KEY_SELECT:  // vt220 "Select", where End sits
-      return Extended(kEnd);
-    case KEY_PPAGE:
-    case KEY_SPREVIOUS:
-    case KEY_A3:
-      return Extended(kPgUp);
-    case KEY_NPAGE:
-    case KEY_SNEXT:
-    case KEY_C3:
-      return Extended(kPgDn);
-    case KEY_IC:
-    case KEY_SIC:
-      return Extended(kIns);
-    case KEY_DC:
-    case KEY_SDC:
-      return Extended(kDel);
-    case KEY_BTAB:
-      return Extended(15);  // Shift+Tab
-    case KEY_BACKSPACE:
-      return Key(1, kBackspace);
-    case KEY_ENTER:
-      return Key(1, kEnter);
-    default:
-      return std::nullopt;
-  }
+  const auto E = Extended;
+  static const std::vector<KeyCapability> keys = {
+      {"kf1", E(kF1)},
+      {"kf2", E(kF2)},
+      {"kf3", E(kF3)},
+      {"kf4", E(kF4)},
+      {"kf5", E(kF5)},
+      {"kf6", E(kF6)},
+      {"kf7", E(kF7)},
+      {"kf8", E(kF8)},
+      {"kf9", E(kF9)},
+      {"kf10", E(kF10)},
+      {"kf11", E(kF11)},
+      {"kf12", E(kF12)},
+      // Shift with an arrow is the arrow, as on the PC.
+      {"kcuu1", E(kUp)},
+      {"kri", E(kUp)},
+      {"kcud1", E(kDown)},
+      {"kind", E(kDown)},
+      {"kcub1", E(kLeft)},
+      {"kLFT", E(kLeft)},
+      {"kcuf1", E(kRight)},
+      {"kRIT", E(kRight)},
+      // The keypad's corners, and the vt220's "Find" and "Select" where Home and End sit.
+      {"khome", E(kHome)},
+      {"kHOM", E(kHome)},
+      {"ka1", E(kHome)},
+      {"kfnd", E(kHome)},
+      {"kend", E(kEnd)},
+      {"kEND", E(kEnd)},
+      {"kc1", E(kEnd)},
+      {"kslt", E(kEnd)},
+      {"kpp", E(kPgUp)},
+      {"kPRV", E(kPgUp)},
+      {"ka3", E(kPgUp)},
+      {"knp", E(kPgDn)},
+      {"kNXT", E(kPgDn)},
+      {"kc3", E(kPgDn)},
+      {"kich1", E(kIns)},
+      {"kIC", E(kIns)},
+      {"kdch1", E(kDel)},
+      {"kDC", E(kDel)},
+      {"kcbt", E(15)},
+      {"kbs", Key(1, kBackspace)},
+      {"kent", Key(1, kEnter)},
+      // Extended capabilities for Ctrl with the arrows.
+      {"kLFT5", E(kCtrlLeft)},
+      {"kRIT5", E(kCtrlRight)},
+  };
+  return keys;
 }
 
 std::optional<Key> PcKeyForCharacter(char32_t ch) {

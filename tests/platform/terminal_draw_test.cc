@@ -7,13 +7,13 @@
 namespace spc {
 namespace {
 
-// Curses colour numbers.
+// ANSI colour numbers.
 constexpr int kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
               kWhite = 7;
 
-TEST(TerminalDraw, PcColoursInCursesOrder) {
+TEST(TerminalDraw, PcColoursInAnsiOrder) {
   const int expected[8] = {kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kYellow, kWhite};
-  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(CursesColour(pc), expected[pc & 7]) << pc;
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(pc), expected[pc & 7]) << pc;
 }
 
 struct AttributeCase {
@@ -45,38 +45,6 @@ TEST(TerminalDraw, AttributesOnTerminalsOfEveryColourDepth) {
     EXPECT_EQ(ColoursForAttribute(c.attr, c.colors), c.colours)
         << std::hex << int{c.attr} << " with " << std::dec << c.colors;
   }
-}
-
-TEST(TerminalDraw, PairsAreHandedOutOnceAndNeverBeyondTheLimit) {
-  ColourPairs pairs(4);  // pairs 1-3 can be defined
-  EXPECT_EQ(pairs.PairFor(7, 0).pair, 1);
-  EXPECT_TRUE(pairs.PairFor(15, 1).is_new);
-  ColourPairs::Choice again = pairs.PairFor(7, 0);
-  EXPECT_EQ(again.pair, 1);
-  EXPECT_FALSE(again.is_new);
-  EXPECT_EQ(pairs.PairFor(0, 7).pair, 3);
-  // Full: the same background if one is defined, else the terminal's own pair.
-  ColourPairs::Choice same_background = pairs.PairFor(14, 1);
-  EXPECT_EQ(same_background.pair, 2);
-  EXPECT_FALSE(same_background.is_new);
-  EXPECT_EQ(pairs.PairFor(14, 4).pair, 0);
-  EXPECT_EQ(pairs.used(), 3);
-}
-
-TEST(TerminalDraw, AllSixtyFourPairsOfAnEightColourTerminalFitOrFallBack) {
-  ColourPairs pairs(64);
-  std::set<int> defined;
-  for (int fg = 0; fg < 8; ++fg) {
-    for (int bg = 0; bg < 8; ++bg) {
-      ColourPairs::Choice c = pairs.PairFor(fg, bg);
-      EXPECT_GE(c.pair, 0);
-      EXPECT_LT(c.pair, 64);
-      if (c.is_new) {
-        EXPECT_TRUE(defined.insert(c.pair).second);
-      }
-    }
-  }
-  EXPECT_EQ(defined.size(), 63u);
 }
 
 TEST(TerminalDraw, LookAlikesWithoutUnicode) {
@@ -154,7 +122,8 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
     s->type_ahead.clear();
   }
 
-  const size_t cursor_at = bytes.size() - 3;
+  // The frame ends with the cursor; a flag for the terminal's description follows.
+  const size_t cursor_at = bytes.size() - 4;
   struct Case {
     const char* what;
     std::string bytes;
@@ -169,6 +138,58 @@ TEST(TerminalState, RoundTripsAndRefusesWhatDoesNotFit) {
       {"blink 2", std::string(bytes).replace(cursor_at - 1, 1, 1, '\x02')},
   };
   for (const Case& c : bad) EXPECT_FALSE(DecodeTerminalState(c.bytes)) << c.what;
+}
+
+// The terminal's description travels with the state, so that the next program reads no
+// terminal database; what does not decode whole is refused.
+TEST(TerminalState, CarriesTheTerminalsDescription) {
+  TerminalState state;
+  state.has_frame = true;
+  state.cursor_row = 3;
+  state.cursor_col = 4;
+  TermCaps caps;
+  caps.term = "tmux-256color";
+  caps.cup = "\033[%i%p1%d;%p2%dH";
+  caps.setaf = "\033[3%p1%dm";
+  caps.sgr0 = "\033[m\017";
+  caps.colors = 256;
+  caps.bce = true;
+  caps.xenl = true;
+  caps.glyphs[0xC9] = true;
+  caps.glyphs[0x41] = true;
+  caps.keys = {{"\033OP", key::Extended(key::kF1)}, {"\177", Key(1, key::kBackspace)}};
+  state.caps = caps;
+  state.type_ahead = {Key("9"), Key(1, key::kEnter)};
+  const std::string bytes = EncodeTerminalState(state);
+  std::optional<TerminalState> back = DecodeTerminalState(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->caps, caps);
+  EXPECT_EQ(back->type_ahead, state.type_ahead);
+  EXPECT_EQ(back->cursor_col, 4);
+
+  const size_t caps_at = bytes.find("tmux-256color") - 2;
+  const std::string encoded_caps = EncodeTermCaps(caps);
+  // After the strings: colours (2 bytes), the flags, 32 bytes of glyphs, then the two keys
+  // (each a length, its sequence, a length, its PC key).
+  const size_t keys_bytes = (2 + 3 + 2 + 2) + (2 + 1 + 2 + 1);
+  const size_t flags_at = caps_at + encoded_caps.size() - keys_bytes - 2 - 32 - 1;
+  ASSERT_EQ(bytes[flags_at], 1 | 8 | 16);  // bce, xenl, UTF-8
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case bad[] = {
+      {"description cut short", bytes.substr(0, caps_at + encoded_caps.size() / 2)},
+      {"a string longer than the rest", std::string(bytes).replace(caps_at + 1, 1, 1, '\x7F')},
+      {"flags out of range", std::string(bytes).replace(flags_at, 1, 1, '\x40')},
+      {"description flag 2", std::string(bytes).replace(caps_at - 1, 1, 1, '\x02')},
+  };
+  for (const Case& c : bad) EXPECT_FALSE(DecodeTerminalState(c.bytes)) << c.what;
+
+  TermCaps bad_key = caps;
+  bad_key.keys.emplace_back("\033[99~", "abc");  // no PC key is three bytes
+  state.caps = bad_key;
+  EXPECT_FALSE(DecodeTerminalState(EncodeTerminalState(state)));
 }
 
 // A screen in one attribute with `text` written from the top left.

@@ -3,62 +3,86 @@
 #include <set>
 
 #include "gtest/gtest.h"
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <ncursesw/curses.h>
+#include "platform/term_caps.h"
 
 namespace spc {
 namespace {
 
-struct CodeCase {
-  int code;
-  const char* pc_key;  // key name as key scripts write it
-};
-
-TEST(TerminalKeys, CursesCodesBecomePcKeys) {
-  const CodeCase cases[] = {
-      {KEY_F(1), "F1"},
-      {KEY_F(5), "F5"},
-      {KEY_F(10), "F10"},
-      {KEY_F(11), "F11"},
-      {KEY_F(12), "F12"},
-      {KEY_UP, "Up"},
-      {KEY_DOWN, "Down"},
-      {KEY_LEFT, "Left"},
-      {KEY_RIGHT, "Right"},
-      {KEY_HOME, "Home"},
-      {KEY_END, "End"},
-      {KEY_IC, "Ins"},
-      {KEY_DC, "Del"},
-      {KEY_PPAGE, "PgUp"},
-      {KEY_NPAGE, "PgDn"},
-      {KEY_FIND, "Home"},
-      {KEY_SELECT, "End"},
-      {KEY_A1, "Home"},
-      {KEY_C3, "PgDn"},
-      {KEY_BACKSPACE, "Backspace"},
-      {KEY_ENTER, "Enter"},
-      {OwnKeyCode(key::kCtrlLeft), "Ctrl+Left"},
-      {OwnKeyCode(key::kCtrlRight), "Ctrl+Right"},
-      {OwnKeyCode(key::kF3), "F3"},
+TEST(TerminalKeys, TerminfoKeysBecomePcKeys) {
+  struct Case {
+    const char* capability;
+    const char* pc_key;  // key name as key scripts write it
   };
-  for (const CodeCase& c : cases) {
-    SCOPED_TRACE(c.pc_key);
-    EXPECT_EQ(PcKeyForCursesCode(c.code), ParseKeyName(c.pc_key));
+  const Case cases[] = {
+      {"kf1", "F1"},        {"kf5", "F5"},      {"kf10", "F10"},        {"kf11", "F11"},
+      {"kf12", "F12"},      {"kcuu1", "Up"},    {"kri", "Up"},          {"kcud1", "Down"},
+      {"kLFT", "Left"},     {"kcuf1", "Right"}, {"khome", "Home"},      {"kfnd", "Home"},
+      {"ka1", "Home"},      {"kend", "End"},    {"kslt", "End"},        {"kich1", "Ins"},
+      {"kdch1", "Del"},     {"kpp", "PgUp"},    {"knp", "PgDn"},        {"kc3", "PgDn"},
+      {"kbs", "Backspace"}, {"kent", "Enter"},  {"kLFT5", "Ctrl+Left"}, {"kRIT5", "Ctrl+Right"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.capability);
+    std::optional<Key> bound;
+    for (const KeyCapability& k : TerminfoKeys()) {
+      if (std::string_view(k.name) == c.capability) bound = k.pc_key;
+    }
+    EXPECT_EQ(bound, ParseKeyName(c.pc_key));
+  }
+  // F13 and up, the keypad's centre and the mouse are no PC keys.
+  for (const KeyCapability& k : TerminfoKeys()) {
+    for (const char* other : {"kf13", "kf24", "kb2", "kmous"}) {
+      EXPECT_STRNE(k.name, other);
+    }
   }
 }
 
-TEST(TerminalKeys, CursesCodesThePcLacksAreDropped) {
-  for (int code : {KEY_F(13), KEY_F(24), KEY_B2, KEY_MOUSE, KEY_RESIZE, KEY_MAX + 1}) {
-    EXPECT_EQ(PcKeyForCursesCode(code), std::nullopt) << code;
+// The bindings read from a real terminal description (the terminfo database), for terminals
+// whose keys differ: xterm's application mode, the Linux console, rxvt.
+TEST(TerminalKeys, DescriptionsBindTheirOwnSequences) {
+  struct Case {
+    const char* term;
+    std::string_view sequence;
+    const char* pc_key;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\033OP", "F1"},
+      {"xterm-256color", "\033[15~", "F5"},
+      {"xterm-256color", "\033OA", "Up"},
+      {"xterm-256color", "\177", "Backspace"},
+      {"xterm-256color", "\033[5~", "PgUp"},
+      {"xterm-256color", "\033[1;5D", "Ctrl+Left"},
+      {"linux", "\033[[A", "F1"},
+      {"linux", "\033[[E", "F5"},
+      {"linux", "\033[1~", "Home"},
+      {"rxvt", "\033[11~", "F1"},
+      {"rxvt", "\033[7~", "Home"},
+      {"tmux-256color", "\033OP", "F1"},
+  };
+  const char* saved = std::getenv("TERM");
+  const std::string saved_term = saved ? saved : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::string(c.sequence.substr(1)));
+    setenv("TERM", c.term, 1);
+    std::optional<TermCaps> caps = LoadTermCaps(true, [](char32_t) { return true; });
+    ASSERT_TRUE(caps.has_value());
+    std::optional<Key> bound;
+    for (const auto& [sequence, pc] : caps->keys) {
+      if (sequence == c.sequence && !bound) bound = pc;
+    }
+    EXPECT_EQ(bound, ParseKeyName(c.pc_key));
   }
-}
-
-TEST(TerminalKeys, FunctionKeysCoverThePcCodes) {
-  // F1-F10 are 59-68 and F11, F12 are 133, 134, whichever way the terminal sent them.
-  for (int n = 1; n <= 10; ++n) {
-    EXPECT_EQ(PcKeyForCursesCode(KEY_F(n)), key::Extended(static_cast<uint8_t>(58 + n))) << n;
+  // Padding (delays for old hardware terminals) is not sent: vt100's entry pads cup and bold.
+  setenv("TERM", "vt100", 1);
+  std::optional<TermCaps> vt100 = LoadTermCaps(true, [](char32_t) { return true; });
+  ASSERT_TRUE(vt100.has_value());
+  EXPECT_EQ(vt100->cup, "\033[%i%p1%d;%p2%dH");
+  EXPECT_EQ(vt100->bold, "\033[1m");
+  EXPECT_EQ(vt100->colors, 0);
+  if (saved) {
+    setenv("TERM", saved_term.c_str(), 1);
+  } else {
+    unsetenv("TERM");
   }
 }
 
@@ -98,11 +122,10 @@ TEST(TerminalKeys, EverySequenceIsBoundToAPcKeyWithAName) {
     ASSERT_GE(s.sequence.size(), 3u);
     EXPECT_EQ(s.sequence[0], '\033');
     EXPECT_TRUE(seen.insert(s.sequence).second) << "bound twice";
-    std::optional<Key> k = PcKeyForCursesCode(OwnKeyCode(s.pc_code));
-    ASSERT_TRUE(k.has_value());
-    EXPECT_EQ(KeyName(*k).rfind("Ext", 0), std::string::npos) << KeyName(*k);
+    EXPECT_EQ(KeyName(key::Extended(s.pc_code)).rfind("Ext", 0), std::string::npos)
+        << KeyName(key::Extended(s.pc_code));
   }
-  // No sequence may be a prefix of another: curses would never see the longer one.
+  // No sequence may start another: the shorter key would wait out the escape delay.
   for (const std::string_view a : seen) {
     for (const std::string_view b : seen) {
       if (a != b) {
