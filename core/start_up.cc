@@ -68,11 +68,17 @@ void StartUp(Pc& pc, ManagerState& s) {
   if (fresh) ReadSystemParameters(pc, s);
   s.attrs = SetDisplayAttributes(pc, s.shared.display_type, s.shared.colour_set);
   FillChartConstants(s.shared.handoff_code, s.shared.chart_constants);
-  Guarded(*s.trap, PlaceNumber(Place::kMakeFamilyDir),
-          [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
+  // MKDIR of a name that exists fails with 75, and the trap goes on at both places without a
+  // word: a directory that exists is not made again, which spares each start two errors.
+  if (!pc.files().Exists(FamilyDirName(s.shared))) {
+    Guarded(*s.trap, PlaceNumber(Place::kMakeFamilyDir),
+            [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
+  }
   if (!pc.files().LockSessionDir(FamilyDirName(s.shared))) RefuseSecondSession(pc, s);
-  Guarded(*s.trap, PlaceNumber(Place::kMakeVolumeDir),
-          [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
+  if (!pc.files().Exists(VolumeDirName(s.shared))) {
+    Guarded(*s.trap, PlaceNumber(Place::kMakeVolumeDir),
+            [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
+  }
   pc.files().CloseAll();
   LoadVolumeLabel(pc, s);
   EraseAllPages(pc, ScreenOf(s));

@@ -96,7 +96,7 @@ TEST_F(ManagerRun, AChangeOfVolumeTheDiskGaveUpShowsWhatIsInForce) {
   };
   const Case cases[] = {
       {"the label write fails", FaultyFs::Op::kWrite, "VOL-LBL", 0, "VOL: B OLD B"},
-      {"the family directory cannot be made", FaultyFs::Op::kMakeDir, "IRXDATA", 2,
+      {"the family directory cannot be made", FaultyFs::Op::kMakeDir, "IRXDATA", 1,
        "VOL: A PLANT A"},
   };
   for (const Case& c : cases) {
