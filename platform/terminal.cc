@@ -190,11 +190,18 @@ termios ProgramModes(const termios& shell) {
   return t;
 }
 
+// Writes all of `bytes`, waiting where the terminal was left non-blocking by another program:
+// the writer counts on the terminal showing every byte it sent.
 void WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{fd, POLLOUT, 0};
+      poll(&out, 1, 1000);
+      continue;
+    }
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
