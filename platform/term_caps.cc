@@ -36,15 +36,23 @@ std::string StringCap(const char* name) {
   return out;
 }
 
-// The string fields in their order in the carrier.
+// The control strings by their terminfo names, in their order in the carrier (after TERM).
+constexpr std::pair<const char*, std::string TermCaps::*> kStrings[] = {
+    {"cup", &TermCaps::cup},     {"sgr0", &TermCaps::sgr0},   {"setaf", &TermCaps::setaf},
+    {"setab", &TermCaps::setab}, {"setf", &TermCaps::setf},   {"setb", &TermCaps::setb},
+    {"bold", &TermCaps::bold},   {"rev", &TermCaps::rev},     {"blink", &TermCaps::blink},
+    {"smacs", &TermCaps::smacs}, {"rmacs", &TermCaps::rmacs}, {"acsc", &TermCaps::acsc},
+    {"civis", &TermCaps::civis}, {"cnorm", &TermCaps::cnorm}, {"cvvis", &TermCaps::cvvis},
+    {"clear", &TermCaps::clear}, {"el", &TermCaps::el},       {"bel", &TermCaps::bel},
+    {"smcup", &TermCaps::smcup}, {"rmcup", &TermCaps::rmcup}, {"smkx", &TermCaps::smkx},
+    {"rmkx", &TermCaps::rmkx},   {"smam", &TermCaps::smam},   {"rmam", &TermCaps::rmam},
+};
+
+// TERM and the control strings, in their order in the carrier.
 template <typename Caps, typename F>
 void ForEachString(Caps& c, F f) {
-  for (auto* s :
-       {&c.term,  &c.cup,   &c.sgr0,  &c.setaf, &c.setab, &c.setf,  &c.setb,  &c.bold,  &c.rev,
-        &c.blink, &c.smacs, &c.rmacs, &c.acsc,  &c.civis, &c.cnorm, &c.cvvis, &c.clear, &c.el,
-        &c.bel,   &c.smcup, &c.rmcup, &c.smkx,  &c.rmkx,  &c.smam,  &c.rmam}) {
-    f(*s);
-  }
+  f(c.term);
+  for (const auto& [name, field] : kStrings) f(c.*field);
 }
 
 void PutLength(std::string& out, size_t n) {
@@ -80,30 +88,7 @@ std::optional<TermCaps> LoadTermCaps(bool unicode, bool (*shows)(char32_t)) {
   if (setupterm(term, STDOUT_FILENO, &error) != 0) return std::nullopt;
   TermCaps caps;
   caps.term = term;
-  caps.cup = StringCap("cup");
-  caps.sgr0 = StringCap("sgr0");
-  caps.setaf = StringCap("setaf");
-  caps.setab = StringCap("setab");
-  caps.setf = StringCap("setf");
-  caps.setb = StringCap("setb");
-  caps.bold = StringCap("bold");
-  caps.rev = StringCap("rev");
-  caps.blink = StringCap("blink");
-  caps.smacs = StringCap("smacs");
-  caps.rmacs = StringCap("rmacs");
-  caps.acsc = StringCap("acsc");
-  caps.civis = StringCap("civis");
-  caps.cnorm = StringCap("cnorm");
-  caps.cvvis = StringCap("cvvis");
-  caps.clear = StringCap("clear");
-  caps.el = StringCap("el");
-  caps.bel = StringCap("bel");
-  caps.smcup = StringCap("smcup");
-  caps.rmcup = StringCap("rmcup");
-  caps.smkx = StringCap("smkx");
-  caps.rmkx = StringCap("rmkx");
-  caps.smam = StringCap("smam");
-  caps.rmam = StringCap("rmam");
+  for (const auto& [name, field] : kStrings) caps.*field = StringCap(name);
   const int colors = tigetnum("colors");
   const bool has_colour_strings =
       (!caps.setaf.empty() && !caps.setab.empty()) || (!caps.setf.empty() && !caps.setb.empty());

@@ -60,6 +60,13 @@ TermCell TermCellOf(const TermCaps& caps, const Cell& cell) {
   return out;
 }
 
+TermCells TermCellsOf(const TermCaps& caps,
+                      const std::array<Cell, kScreenRows * kScreenCols>& cells) {
+  TermCells out;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = TermCellOf(caps, cells[i]);
+  return out;
+}
+
 TermCell PlainTermCell(const TermCaps& caps, char32_t ch) {
   if (std::optional<uint8_t> byte = UnicodeToCp437(ch)) {
     TermCell out = TermCellOf(caps, Cell{*byte, 0x07, false});

@@ -26,6 +26,8 @@ using TermCells = std::array<TermCell, kScreenRows * kScreenCols>;
 
 // How the terminal shows a PC cell: its character, or a look-alike where the terminal lacks it.
 TermCell TermCellOf(const TermCaps& caps, const Cell& cell);
+TermCells TermCellsOf(const TermCaps& caps,
+                      const std::array<Cell, kScreenRows * kScreenCols>& cells);
 // How it shows a character in its own colours (a graphics screen drawn in text cells).
 TermCell PlainTermCell(const TermCaps& caps, char32_t ch);
 
@@ -44,7 +46,6 @@ class ScreenWriter {
   void Adopt(const TermCells& cells, int row, int col, int cursor_mode);
   // What the terminal shows is unknown (after the shell, a picture, a resize).
   void Forget();
-  bool knows_screen() const { return shown_valid_; }
   const TermCells& shown() const { return shown_; }
 
   // What brings the terminal to `frame` with the cursor at (row, col), 1-based, in

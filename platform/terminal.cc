@@ -293,6 +293,8 @@ class TerminalFrontEnd : public FrontEnd {
   void Take(bool set_up);
   // Gets what gives the terminal back ready for the signal handlers.
   void ArmLeave();
+  // Takes the terminal's size, and whether it is too small for the screen.
+  void TakeSize();
   // One read: a PC key, or nothing (time out, a resize, input that is no PC key).
   std::optional<Key> ReadKey(int timeout_ms);
   // Waits up to timeout_ms (-1 for ever) for input and hands it to the decoder; false when
@@ -350,23 +352,18 @@ TerminalFrontEnd::TerminalFrontEnd(TermCaps caps, const std::optional<TerminalSt
     g_owner.have_shell_modes = tcgetattr(STDIN_FILENO, &g_owner.shell_modes) == 0;
   }
   CatchSignals();
-  const auto [rows, cols] = TerminalSize();
-  rows_ = rows;
-  cols_ = cols;
-  writer_.SetSize(rows_, cols_);
+  TakeSize();
   // After a hand-over the terminal is set up already (alternate screen, keypad mode) and shows
   // the picture of the program before.
   Take(!inherited.has_value());
-  too_small_ = rows_ < kScreenRows || cols_ < kScreenCols;
   if (inherited && inherited->has_frame && !too_small_) {
     frame_ = inherited->cells;
     shown_ = frame_;
     shown_valid_ = true;
     cursor_row_ = inherited->cursor_row;
     cursor_col_ = inherited->cursor_col;
-    TermCells cells;
-    for (size_t i = 0; i < cells.size(); ++i) cells[i] = TermCellOf(writer_.caps(), frame_[i]);
-    writer_.Adopt(cells, cursor_row_, cursor_col_, inherited->cursor_mode);
+    writer_.Adopt(TermCellsOf(writer_.caps(), frame_), cursor_row_, cursor_col_,
+                  inherited->cursor_mode);
   } else {
     Resized();
   }
@@ -381,6 +378,14 @@ void TerminalFrontEnd::Take(bool set_up) {
   if (set_up) Send(writer_.Enter());
   active_ = true;
   g_owner.active = 1;
+}
+
+void TerminalFrontEnd::TakeSize() {
+  const auto [rows, cols] = TerminalSize();
+  rows_ = rows;
+  cols_ = cols;
+  writer_.SetSize(rows_, cols_);
+  too_small_ = rows_ < kScreenRows || cols_ < kScreenCols;
 }
 
 void TerminalFrontEnd::ArmLeave() {
@@ -402,7 +407,7 @@ std::optional<std::string> TerminalFrontEnd::HandOver() {
   state.shell_modes = g_owner.shell_modes;
   state.type_ahead.assign(waiting_.begin(), waiting_.end());
   if (!g_owner.have_shell_modes) tcgetattr(STDIN_FILENO, &state.shell_modes);
-  if (shown_valid_ && !too_small_ && writer_.knows_screen()) {
+  if (shown_valid_ && !too_small_) {
     state.has_frame = true;
     state.cells = shown_;
     state.cursor_row = cursor_row_;
@@ -468,13 +473,12 @@ void TerminalFrontEnd::Draw() {
   const TermCaps& caps = writer_.caps();
   std::optional<TermCell> clear_with;
   if (std::optional<Cell> blank = BlankToClearWith(
-          shown_, shown_valid_ && writer_.knows_screen(), frame_,
+          shown_, shown_valid_, frame_,
           [&](const Cell& c) { return writer_.Clearable(TermCellOf(caps, c).look); })) {
     clear_with = TermCellOf(caps, *blank);
   }
-  TermCells cells;
-  for (size_t i = 0; i < cells.size(); ++i) cells[i] = TermCellOf(caps, frame_[i]);
-  Send(writer_.Frame(cells, cursor_row_, cursor_col_, CursorModeWanted(), clear_with));
+  Send(writer_.Frame(TermCellsOf(caps, frame_), cursor_row_, cursor_col_, CursorModeWanted(),
+                     clear_with));
   shown_ = frame_;
   shown_valid_ = true;
 }
@@ -557,12 +561,8 @@ void TerminalFrontEnd::LeaveGraphics() {
 
 void TerminalFrontEnd::Resized() {
   g_owner.resized = 0;
-  const auto [rows, cols] = TerminalSize();
-  rows_ = rows;
-  cols_ = cols;
-  writer_.SetSize(rows_, cols_);
+  TakeSize();
   ArmLeave();  // the way out ends on the last row of the new size
-  too_small_ = rows_ < kScreenRows || cols_ < kScreenCols;
   writer_.Forget();
   shown_valid_ = false;
   if (too_small_) {

@@ -15,22 +15,7 @@ run=0
 trap '[ -z "$socket" ] || tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 # The floor: a tiny C program that execs itself COUNT times.
-cat >"$work/bare.c" <<'C'
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 0;
-  if (n > 0) {
-    char next[16];
-    snprintf(next, sizeof next, "%d", n - 1);
-    execl(argv[0], argv[0], next, (char*)0);
-    return 1;
-  }
-  return 0;
-}
-C
-cc -O2 -o "$work/bare" "$work/bare.c"
+cc -O2 -o "$work/bare" "$(dirname "$0")/bench-floor.c"
 "$BIN/spc_demo" "$work/data" >/dev/null
 
 now_ns() { date +%s%N; }

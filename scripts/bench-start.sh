@@ -15,22 +15,8 @@ for d in "${@:-$(dirname "$0")/../build/bin}"; do dirs+=("$(cd "$d" && pwd)"); d
 work=$(mktemp -d "${TMPDIR:-/tmp}/spc-start.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-cat >"$work/bare.c" <<'C'
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-int main(int argc, char** argv) {
-  int n = argc > 1 ? atoi(argv[1]) : 0;
-  if (n > 0) {
-    char next[16];
-    snprintf(next, sizeof next, "%d", n - 1);
-    execl(argv[0], argv[0], next, (char*)0);
-    return 1;
-  }
-  return 0;
-}
-C
-cc -O2 -o "$work/bare" "$work/bare.c"
+# The floor: a tiny C program that execs itself COUNT times.
+cc -O2 -o "$work/bare" "$(dirname "$0")/bench-floor.c"
 "${dirs[0]}/spc_demo" "$work/data" >/dev/null
 
 sync

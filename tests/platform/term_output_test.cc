@@ -233,12 +233,6 @@ ScreenCells MenuLike(int variant) {
   return cells;
 }
 
-TermCells TermCellsOf(const TermCaps& caps, const ScreenCells& cells) {
-  TermCells out;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = TermCellOf(caps, cells[i]);
-  return out;
-}
-
 void ExpectShows(const FakeTerminal& t, const TermCaps& caps, const ScreenCells& frame,
                  bool but_the_last_cell = false) {
   for (int r = 0; r < kScreenRows; ++r) {
