@@ -58,10 +58,7 @@ void BlankLimitRows(Pc& pc) {
 void DrawLimitsScreen(Pc& pc, const ManagerState& s, const LimitEntries& e) {
   const ScreenContext ctx = ScreenOf(s);
   TextDisplay& d = pc.display();
-  DrawFrame(pc, ctx, "CONTROL LIMITS");
-  SetNormalColours(pc, ctx);
-  ShowProductHeader(pc, ctx, HeaderOf(s));
-  ShowStudyHeaderIfAny(pc, ctx, HeaderOf(s));
+  DrawStudyFrame(pc, ctx, "CONTROL LIMITS", HeaderOf(s));
   ShowCharacteristicHeader(pc, ctx, s.shared.characteristic_number, s.shared.characteristic_name);
   d.PrintAt(4, 2, "1. Control Limits (Moving Range)");
   d.PrintAt(5, 6, "==>Calculated");

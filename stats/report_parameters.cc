@@ -48,10 +48,7 @@ const OptionItem& Option(int item) {
 void DrawParametersScreen(Pc& pc, const ManagerState& s, const ReportEntries& e) {
   const ScreenContext ctx = ScreenOf(s);
   TextDisplay& d = pc.display();
-  DrawFrame(pc, ctx, "REPORT PARAMETERS");
-  SetNormalColours(pc, ctx);
-  ShowProductHeader(pc, ctx, HeaderOf(s));
-  ShowStudyHeaderIfAny(pc, ctx, HeaderOf(s));
+  DrawStudyFrame(pc, ctx, "REPORT PARAMETERS", HeaderOf(s));
   d.PrintAt(4, 2, "1. Cpk, CAP.RATIO, Cp Index CALCS");
   d.PrintAt(5, 6, "==>Based on Actual Sigma");
   d.PrintAt(6, 6, "==>Based on Estimated Sigma (RB/d2)");

@@ -30,10 +30,7 @@ void BlankWorkRows(Pc& pc, int first, int last) {
 void DrawPurgeScreen(Pc& pc, const ManagerState& s, int samples) {
   const ScreenContext ctx = ScreenOf(s);
   TextDisplay& d = pc.display();
-  DrawFrame(pc, ctx, "PURGE SAMPLES FROM DATABASE");
-  SetNormalColours(pc, ctx);
-  ShowProductHeader(pc, ctx, HeaderOf(s));
-  ShowStudyHeaderIfAny(pc, ctx, HeaderOf(s));
+  DrawStudyFrame(pc, ctx, "PURGE SAMPLES FROM DATABASE", HeaderOf(s));
   d.PrintAt(4, 2, "No. of Samples in Current Study: " + NumText(samples));
   d.PrintAt(6, 2, "Purge FROM:");
   d.PrintAt(8, 2, "      TO  :");

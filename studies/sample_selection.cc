@@ -47,10 +47,7 @@ void DrawSelectionScreen(Pc& pc, ManagerState& s) {
   const ScreenContext ctx = ScreenOf(s);
   TextDisplay& d = pc.display();
   UseWorkPage(pc, ctx, kSamplesMenuPage);
-  DrawFrame(pc, ctx, "REPORT - SAMPLE SELECTION");
-  SetNormalColours(pc, ctx);
-  ShowProductHeader(pc, ctx, HeaderOf(s));
-  ShowStudyHeaderIfAny(pc, ctx, HeaderOf(s));
+  DrawStudyFrame(pc, ctx, "REPORT - SAMPLE SELECTION", HeaderOf(s));
   ShowCharacteristicHeader(pc, ctx, s.shared.characteristic_number, s.shared.characteristic_name);
   d.PrintAt(24, 49, "<F2> EXIT");
   d.PrintAt(15, 49, "<F1> Selection by Sample Range");

@@ -61,10 +61,7 @@ void EmptyPendingStudy(Pc& pc, ManagerState& s) {
 void ChangeCharacteristic(Pc& pc, ManagerState& s) {
   const ScreenContext ctx = ScreenOf(s);
   UseWorkPage(pc, ctx, kSamplesMenuPage);
-  DrawFrame(pc, ctx, "CHARACTERISTIC SELECTION");
-  SetNormalColours(pc, ctx);
-  ShowProductHeader(pc, ctx, HeaderOf(s));
-  ShowStudyHeaderIfAny(pc, ctx, HeaderOf(s));
+  DrawStudyFrame(pc, ctx, "CHARACTERISTIC SELECTION", HeaderOf(s));
   ShowExitLegend(pc);
   ChooseCharacteristic(pc, s, 3);
   OpenCharacteristicFile(pc, s);

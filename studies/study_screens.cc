@@ -104,10 +104,7 @@ void DrawListScreen(Pc& pc, const ManagerState& s) {
 void DrawDeleteScreen(Pc& pc, const ManagerState& s) {
   const ScreenContext ctx = ScreenOf(s);
   TextDisplay& d = pc.display();
-  DrawFrame(pc, ctx, "DELETE STUDY CONFIRMATION");
-  SetNormalColours(pc, ctx);
-  ShowProductHeader(pc, ctx, HeaderOf(s));
-  ShowStudyHeaderIfAny(pc, ctx, HeaderOf(s));
+  DrawStudyFrame(pc, ctx, "DELETE STUDY CONFIRMATION", HeaderOf(s));
   d.PrintAt(4, 2, "All Data for This Study Will be Deleted.");
   d.PrintAt(6, 2, "Study May be Re-Used Once it is Emptied.");
   d.PrintAt(13, 49, "<F1> DELETE THIS STUDY");

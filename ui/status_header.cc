@@ -84,6 +84,14 @@ void ShowStudyHeaderIfAny(Pc& pc, const ScreenContext& ctx, const HeaderValues& 
   ShowStudyHeaderIfAny(pc, ctx, h.study_number, h.study_label, h.study_value);
 }
 
+void DrawStudyFrame(Pc& pc, const ScreenContext& ctx, std::string_view title,
+                    const HeaderValues& h) {
+  DrawFrame(pc, ctx, title);
+  SetNormalColours(pc, ctx);
+  ShowProductHeader(pc, ctx, h);
+  ShowStudyHeaderIfAny(pc, ctx, h);
+}
+
 void RefreshHeaders(Pc& pc, const ScreenContext& ctx, const HeaderValues& h, int last_page) {
   if (!ctx.colour()) return;
   OnPage(pc, 0, [&] { ShowProductHeader(pc, ctx, h); });

@@ -32,6 +32,10 @@ void ShowSampleRangeHeader(Pc& pc, const ScreenContext& ctx, int first, int last
 // The same pieces from the values of a HeaderValues.
 void ShowProductHeader(Pc& pc, const ScreenContext& ctx, const HeaderValues& h);
 void ShowStudyHeaderIfAny(Pc& pc, const ScreenContext& ctx, const HeaderValues& h);
+// A screen of a study: the frame with `title`, the normal colours, and the product and (when
+// one is in memory) study lines.
+void DrawStudyFrame(Pc& pc, const ScreenContext& ctx, std::string_view title,
+                    const HeaderValues& h);
 
 // On "C", with the work page visible: the product lines on page 0, then the product and
 // study lines on the menu page last refreshed by RefreshMenuHeaders (1 or 2). The active page
