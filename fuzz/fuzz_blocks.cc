@@ -5,7 +5,7 @@
 #include <string>
 
 #include "store/shared_block.h"
-#include "transfer/transfer_block.h"
+#include "store/transfer_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

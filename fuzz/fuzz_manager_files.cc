@@ -14,7 +14,7 @@
 #include "platform/headless.h"
 #include "platform/host_fs.h"
 #include "platform/pc.h"
-#include "programs/programs.h"
+#include "manager/irx_man.h"
 #include "store/file_names.h"
 #include "store/shared_block.h"
 

@@ -10,9 +10,9 @@
 #include "basic/list_input.h"
 #include "basic/number_text.h"
 #include "basic/print_using.h"
-#include "outside/gage_study.h"
+#include "gage/gage_study.h"
 #include "platform/keys.h"
-#include "transfer/transfer_block.h"
+#include "store/transfer_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -9,7 +9,7 @@
 #include "store/product_record.h"
 #include "store/sample_file.h"
 #include "store/shared_block.h"
-#include "transfer/transfer_block.h"
+#include "store/transfer_block.h"
 
 namespace {
 

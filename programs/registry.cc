@@ -2,13 +2,17 @@
 
 #include <array>
 
-#include "outside/gage_study.h"
-#include "outside/pk_base.h"
-#include "outside/pk_cap.h"
-#include "outside/pk_ent.h"
-#include "outside/stand_in.h"
-#include "programs/programs.h"
+#include "capability/pk_cap.h"
+#include "entry/pk_ent.h"
+#include "gage/gage_study.h"
+#include "manager/irx_man.h"
+#include "package_menu/package_menu.h"
+#include "plotting/chartplt.h"
 #include "report/report_program.h"
+#include "status/pk_sta.h"
+#include "transfer/calxfer.h"
+#include "translation/pk_base.h"
+#include "zone/zone_mult.h"
 
 namespace spc {
 namespace {
@@ -19,11 +23,9 @@ struct Entry {
 };
 
 constexpr std::array kPrograms = {
-    Entry{"IRX-MAN", IrxManMain},    Entry{"IRX-REPA", IrxRepaMain}, Entry{"CALXFER", CalXferMain},
-    Entry{"PK-MAN", PkManMain},      Entry{"PK-ENT", PkEntMain},     Entry{"PK-BASE", PkBaseMain},
-    Entry{"ZONEMULT", ZoneMultMain}, Entry{"PK-STA", PkStaMain},     Entry{"PK-CAP", PkCapMain},
-    Entry{"CHARTPLT", ChartPltMain}, Entry{"GR-QUICK", GrQuickMain}, Entry{"GR-FULL", GrFullMain},
-    Entry{"GR-BIAS", GrBiasMain},    Entry{"GR-SLOPE", GrSlopeMain},
+#define SPC_PROGRAM(name, entry) Entry{name, entry},
+#include "programs/program_list.h"
+#undef SPC_PROGRAM
 };
 
 }  // namespace

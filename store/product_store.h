@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/pc.h"
-#include "store/manager_state.h"
+#include "manager/state/manager_state.h"
 #include "store/product_record.h"
 #include "store/records.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "store/manager_state.h"
+#include "manager/state/manager_state.h"
 #include "store/places.h"
 
 namespace spc {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/pc.h"
-#include "store/manager_state.h"
+#include "manager/state/manager_state.h"
 
 namespace spc {
 

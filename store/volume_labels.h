@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/pc.h"
-#include "store/manager_state.h"
+#include "manager/state/manager_state.h"
 
 namespace spc {
 

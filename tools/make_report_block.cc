@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/handoff_file.h"
-#include "stats/report_data.h"
+#include "manager/reporting/report_data.h"
 #include "store/coding.h"
 #include "store/records.h"
 #include "store/shared_block.h"

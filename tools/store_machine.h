@@ -10,7 +10,7 @@
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/trap.h"
-#include "store/manager_state.h"
+#include "manager/state/manager_state.h"
 
 namespace spc {
 

@@ -9,7 +9,7 @@
 #include "platform/pc.h"
 #include "platform/trap.h"
 #include "transfer/gage_files.h"
-#include "transfer/transfer_block.h"
+#include "store/transfer_block.h"
 #include "transfer/transfer_frame.h"
 
 namespace spc {

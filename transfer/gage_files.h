@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "transfer/transfer_block.h"
+#include "store/transfer_block.h"
 
 namespace spc {
 

@@ -5,7 +5,7 @@
 #include "store/coding.h"
 #include "store/product_record.h"
 #include "store/product_store.h"
-#include "tests/products/product_fixture.h"
+#include "tests/manager/products/product_fixture.h"
 
 namespace spc::test {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "store/product_store.h"
 #include "store/sample_file.h"
-#include "studies/study_screens.h"
-#include "tests/products/product_fixture.h"
+#include "manager/studies/study_screens.h"
+#include "tests/manager/products/product_fixture.h"
 #include "tests/support/data_set_check.h"
 
 namespace spc::test {

@@ -6,7 +6,7 @@
 
 #include "store/places.h"
 #include "store/sample_file.h"
-#include "tests/products/product_fixture.h"
+#include "tests/manager/products/product_fixture.h"
 
 namespace spc::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "store/places.h"
-#include "tests/studies/study_fixture.h"
+#include "tests/manager/studies/study_fixture.h"
 
 namespace spc::test {
 namespace {

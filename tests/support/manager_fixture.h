@@ -10,7 +10,7 @@
 
 #include "platform/trap.h"
 #include "store/file_names.h"
-#include "store/manager_state.h"
+#include "manager/state/manager_state.h"
 #include "tests/support/test_machine.h"
 
 namespace spc::test {

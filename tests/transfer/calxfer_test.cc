@@ -6,7 +6,7 @@
 
 #include "store/coding.h"
 #include "tests/support/test_machine.h"
-#include "transfer/transfer_block.h"
+#include "store/transfer_block.h"
 #include "transfer/transfer_frame.h"
 
 namespace spc {

@@ -1,0 +1,554 @@
+#include "capability/pk_cap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "basic/number_text.h"
+#include "basic/print_using.h"
+#include "basic/trim.h"
+#include "handed/handed_block.h"
+#include "platform/trap.h"
+#include "stats/histogram.h"
+#include "stats/normal_probability.h"
+#include "store/places.h"
+#include "ui/edit_field.h"
+#include "ui/screen.h"
+#include "ui/screen_pieces.h"
+
+namespace spc {
+namespace {
+
+constexpr uint16_t kDashed = 0xF0F0;
+
+// Row 25 as it stood before a prompt covered it, put back when the prompt goes: the report
+// stays whole on the screen and in a screen print tried again after the prompt.
+class SavedBottomRow {
+ public:
+  explicit SavedBottomRow(Pc& pc) : pc_(pc) {
+    Graphics& g = pc.graphics();
+    if (g.graphics()) {
+      top_ = (kScreenRows - 1) * g.cell_height();
+      picture_ = g.GetRect(0, top_, g.width() - 1, g.height() - 1);
+      for (int col = 1; col <= kScreenCols; ++col)
+        text_.push_back(static_cast<char>(g.CellText(kScreenRows, col).value_or(' ')));
+    } else {
+      const Page& p = pc.display().active();
+      for (int col = 1; col < kScreenCols; ++col) cells_.push_back(p.at(kScreenRows, col));
+    }
+  }
+  void Restore() {
+    Graphics& g = pc_.graphics();
+    TextDisplay& d = pc_.display();
+    if (g.graphics()) {
+      g.PutRect(0, top_, picture_);
+      for (int col = 1; col <= kScreenCols; ++col)
+        if (text_[static_cast<size_t>(col - 1)] != ' ')
+          g.DrawChar(kScreenRows, col, static_cast<uint8_t>(text_[static_cast<size_t>(col - 1)]));
+      return;
+    }
+    const int fg = d.foreground(), bg = d.background();
+    for (int col = 1; col < kScreenCols; ++col) {
+      const Cell& c = cells_[static_cast<size_t>(col - 1)];
+      d.Color((c.attr & 15) + (c.blink ? 16 : 0), c.attr >> 4);
+      d.PrintAt(kScreenRows, col, std::string(1, static_cast<char>(c.ch)));
+    }
+    d.Color(fg, bg);
+  }
+
+ private:
+  Pc& pc_;
+  int top_ = 0;
+  Bitmap picture_;
+  std::string text_;
+  std::vector<Cell> cells_;
+};
+
+// Printer faults prompt on row 25: F10 tries again, F2 gives up the printout. Anything else
+// ends the program with the system-error message.
+class CapTrap : public ErrorTrap {
+ public:
+  explicit CapTrap(Pc& pc) : pc_(pc) {}
+  TrapAction Handle(int place, int code) override {
+    TextDisplay& d = pc_.display();
+    const std::string_view word = DeviceErrorClassWord(code);
+    if (!word.empty()) {
+      SavedBottomRow row(pc_);
+      d.PrintAt(25, 1, std::string(word) + " CORRECT AND PRESS <F10>   <F2> STOP PRINTING");
+      for (;;) {
+        Key k = pc_.WaitKey();
+        const uint8_t c = key::ExtendedCode(k);
+        if (c == key::kF10 || c == key::kF2) {
+          d.PrintAt(25, 1, std::string(79, ' '));
+          row.Restore();
+          return c == key::kF10 ? TrapAction::kRetry : TrapAction::kAbandon;
+        }
+      }
+    }
+    d.PrintAt(25, 1,
+              "SYSTEM ERROR # " + PrintNumber(code) + " AT LINE # " + PrintNumber(place) +
+                  ".  PRESS ANY KEY TO EXIT.");
+    pc_.WaitKey();
+    return TrapAction::kEnd;
+  }
+
+ private:
+  Pc& pc_;
+};
+
+bool Valid(const SharedBlock& b, int row) {
+  return b.sample_flags[static_cast<size_t>(row)].substr(0, 1) == "T";
+}
+
+int Decimals(const SharedBlock& b) {
+  return std::clamp<int>(b.digits_right, 0, 7);
+}
+
+// A value with `decimals` places in a field of nine positions before the point.
+std::string Value(double v, int decimals) {
+  std::string mask = "#########";
+  if (decimals > 0) mask += "." + std::string(static_cast<size_t>(decimals), '#');
+  return Trim(PrintUsing(mask, {v}));
+}
+
+std::string Index(const std::optional<float>& v) {
+  return v ? PrintUsing("####.###", {*v}) : "     N/A";
+}
+
+std::string Percent(const std::optional<float>& v) {
+  return v ? PrintUsing("###.###", {static_cast<double>(*v) * 100}) + "%" : "    N/A ";
+}
+
+std::string ToleranceName(Tolerancing t) {
+  switch (t) {
+    case Tolerancing::kBilateral:
+      return "BI-LATERAL";
+    case Tolerancing::kUpperOnly:
+      return "UPPER LIMIT";
+    case Tolerancing::kLowerOnly:
+      return "LOWER LIMIT";
+  }
+  return "";
+}
+
+std::string Limit(const std::optional<float>& v, int decimals) {
+  return v ? Value(*v, decimals) : "NONE";
+}
+
+// The lines of the capability report, at most 46 characters each.
+std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityData& data) {
+  const Capability& c = data.capability;
+  const int r = Decimals(b);
+  std::vector<std::string> l;
+  l.push_back("TOLERANCING       : " + ToleranceName(data.limits.type));
+  l.push_back(std::string("SIGMA BASIS       : ") +
+              (data.basis == SigmaBasis::kEstimated ? "ESTIMATED (RB/d2)" : "ACTUAL"));
+  l.push_back("VALID SAMPLES     : " + Trim(PrintUsing("#####", {data.valid_samples})));
+  l.push_back("READINGS USED     : " + Trim(PrintUsing("#####", {c.readings})));
+  l.push_back("UPPER LIMIT (USL) : " + Limit(data.limits.upper, r));
+  l.push_back("LOWER LIMIT (LSL) : " + Limit(data.limits.lower, r));
+  l.push_back("MEAN              : " + Value(c.mean, r + 1));
+  l.push_back("SIGMA             : " + Value(c.sigma, r + 2));
+  l.push_back("");
+  const bool bilateral = data.limits.type == Tolerancing::kBilateral;
+  if (bilateral) {
+    l.push_back("Cp                :" + Index(c.cp));
+    l.push_back("CAP. RATIO (1/Cp) :" + Index(c.ratio));
+    l.push_back("Cpk               :" + Index(c.cpk));
+  }
+  if (data.limits.upper) l.push_back("Cpu               :" + Index(c.cpu));
+  if (data.limits.lower) l.push_back("Cpl               :" + Index(c.cpl));
+  l.push_back("");
+  l.push_back("OUTSIDE LIMITS       OBSERVED  EXPECTED");
+  if (data.limits.upper)
+    l.push_back("  ABOVE USL          " + Percent(c.observed_above) + "  " +
+                Percent(c.expected_above));
+  if (data.limits.lower)
+    l.push_back("  BELOW LSL          " + Percent(c.observed_below) + "  " +
+                Percent(c.expected_below));
+  l.push_back("  TOTAL              " + Percent(c.observed_outside) + "  " +
+              Percent(c.expected_outside));
+  if (c.expected_outside)
+    l.push_back("  EXPECTED PPM                " +
+                PrintUsing("#########", {static_cast<double>(*c.expected_outside) * 1e6}));
+  return l;
+}
+
+// The cells of the set-up the report program handed over; automatic cells when the set-up
+// text cannot be read.
+std::optional<Histogram> HistogramOf(const SharedBlock& b, const CapabilityData& data) {
+  const CellSetup setup = ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
+  return MakeHistogram(data.readings, b.histogram_cells, setup,
+                       static_cast<float>(std::pow(10.0, -Decimals(b))));
+}
+
+// The histogram as lines of the printout: each cell's boundaries, its count and a bar.
+std::vector<std::string> HistogramLines(const SharedBlock& b, const CapabilityData& data) {
+  constexpr int kBarWidth = 30;
+  std::vector<std::string> l;
+  std::optional<Histogram> h = HistogramOf(b, data);
+  if (!h) {
+    l.push_back("HISTOGRAM: NO CELLS (THE CELL WIDTH IS NOT ABOVE 0)");
+    return l;
+  }
+  const int r = Decimals(b) + 1;
+  const auto field = [&](double v) {
+    std::string t = Value(v, r);
+    return std::string(t.size() < 12 ? 12 - t.size() : 0, ' ') + t;
+  };
+  l.push_back("HISTOGRAM (A CELL INCLUDES ITS UPPER BOUNDARY)");
+  l.push_back("       ABOVE       UP TO   COUNT");
+  const int top = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
+  for (size_t j = 0; j < h->counts.size(); ++j) {
+    const int n = h->counts[j];
+    l.push_back(field(h->boundaries[j]) + field(h->boundaries[j + 1]) +
+                PrintUsing("  #####  ", {n}) +
+                std::string(static_cast<size_t>((kBarWidth * n + top - 1) / top), '*'));
+  }
+  l.push_back("AT OR BELOW THE FIRST CELL:" + NumberText(h->below) +
+              "   ABOVE THE LAST CELL:" + NumberText(h->above));
+  return l;
+}
+
+ScreenContext ContextOf(const SharedBlock& b) {
+  return ScreenContext{b.display_type,  b.colour_set,
+                       b.family_code,   AttributesFor(b.colour_set),
+                       b.volume_letter, ""};
+}
+
+// Product, study, characteristic and samples, at column 49 from row 3.
+void ShowPanel(Pc& pc, const SharedBlock& b) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(3, 49, "PRODUCT : " + b.product_name);
+  d.PrintAt(4, 49, "IDENTIFICATION: " + b.product_id);
+  d.PrintAt(5, 49, PrintUsing("STUDY NO. : ###", {static_cast<int>(b.study_number)}));
+  d.PrintAt(7, 49,
+            PrintUsing("CHARACTERISTIC  NO. ##", {static_cast<int>(b.characteristic_number)}));
+  d.PrintAt(8, 49, PrintUsing("CHAR. MEAS. : &", {b.characteristic_name}));
+  d.PrintAt(9, 49,
+            PrintUsing("SAMPLES ##### TO #####",
+                       {static_cast<int>(b.range_from), static_cast<int>(b.range_to)}));
+  d.PrintAt(10, 49, "UNITS: " + b.units);
+}
+
+// --- Graphics -------------------------------------------------------------------------------
+
+// The graphics screen with the text cells of its mode.
+struct Canvas {
+  Pc& pc;
+  Graphics& g;
+  int cw, ch;
+  explicit Canvas(Pc& p, const SharedBlock& b) : pc(p), g(p.graphics()), cw(0), ch(0) {
+    g.SetMode(b.display_type == "C" ? ScreenMode::kGraphics640 : ScreenMode::kGraphics720);
+    cw = g.cell_width();
+    ch = g.cell_height();
+  }
+  int X(int col) const { return static_cast<int>(cw * (col - 0.5)); }
+  int Y(int row) const { return static_cast<int>(ch * (row - 0.5)); }
+  int Col(int px) const { return px / cw + 1; }
+  int Row(int py) const { return py / ch + 1; }
+  void Text(int row, int col, std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      g.DrawChar(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]));
+  }
+  // A text centred on pixel column px.
+  void TextAround(int row, int px, std::string_view text) {
+    Text(row, Col(px) - static_cast<int>(text.size()) / 2, text);
+  }
+};
+
+void Heading(Canvas& c, const SharedBlock& b, std::string_view title) {
+  c.Text(1, 41 - static_cast<int>(title.size()) / 2, title);
+  c.Text(2, 2,
+         Trim(b.product_name) + "  " + Trim(b.product_id) + "   CHAR. " +
+             NumText(static_cast<int>(b.characteristic_number)) + " " +
+             Trim(b.characteristic_name) + "  " + Trim(b.units));
+}
+
+void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) {
+  Heading(c, b, "HISTOGRAM");
+  const int r = Decimals(b);
+  std::optional<Histogram> h = HistogramOf(b, data);
+  const int x1 = c.X(10), x2 = c.X(72), yt = c.Y(5), yb = c.Y(20);
+  c.g.Line(x1, yt - c.ch, x1, yb);
+  c.g.Line(x1, yb, x2 + c.cw, yb);
+  if (!h) {
+    c.Text(12, 25, "NO CELLS: THE CELL WIDTH IS NOT ABOVE 0");
+    return;
+  }
+  const int k = static_cast<int>(h->counts.size());
+  const int top = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
+  // The scale spans the cells and the tolerance limits, unless a limit lies further than
+  // three times the cells' span away; such a limit is named beside the scale instead.
+  const double first = h->boundaries.front(), last = h->boundaries.back();
+  const double span = last - first;
+  const auto near = [&](const std::optional<float>& v) {
+    return v && *v >= first - 3 * span && *v <= last + 3 * span;
+  };
+  double lo = first, hi = last;
+  if (near(data.limits.lower)) lo = std::min<double>(lo, *data.limits.lower);
+  if (near(data.limits.upper)) hi = std::max<double>(hi, *data.limits.upper);
+  // A margin each side keeps a limit at the end of the scale off the count axis, where its
+  // dashed line would not show.
+  const double margin = (hi - lo) / 40;
+  lo -= margin;
+  hi += margin;
+  const auto px = [&](double v) {
+    return x1 + static_cast<int>(std::lround((x2 - x1) * (v - lo) / (hi - lo)));
+  };
+  const auto bar_x = [&](int j) { return px(h->boundaries[static_cast<size_t>(j)]); };
+  for (int j = 0; j < k; ++j) {
+    const int n = h->counts[static_cast<size_t>(j)];
+    const int y = yb - (yb - yt) * n / top;
+    // Hollow bars, so that a tolerance line through one stays visible.
+    if (n > 0) c.g.Box(bar_x(j), y, bar_x(j + 1), yb);
+    c.TextAround(c.Row(y) - 1, (bar_x(j) + bar_x(j + 1)) / 2, NumText(n));
+  }
+  // Count scale and the boundaries, each label only where it does not run into the last.
+  c.Text(c.Row(yb), 2, PrintUsing("#####", {0}));
+  c.Text(c.Row(yt), 2, PrintUsing("#####", {top}));
+  int free_col = 1;
+  for (int j = 0; j <= k; ++j) {
+    const std::string label = Value(h->boundaries[static_cast<size_t>(j)], r + 1);
+    const int col = c.Col(bar_x(j)) - static_cast<int>(label.size()) / 2;
+    if (col < free_col) continue;
+    c.Text(21, col, label);
+    free_col = col + static_cast<int>(label.size()) + 1;
+  }
+  // Tolerance limits as dashed lines, their names above and values below the cells.
+  const auto text_of = [&](const std::optional<float>& v, std::string_view name) {
+    return std::string(name) + " " + Value(*v, r);
+  };
+  const auto mark = [&](const std::optional<float>& v, std::string_view name) {
+    if (!v) return;
+    if (!near(v)) {
+      c.Text(23, name == "LSL" ? 2 : 42,
+             text_of(v, name) + (*v < first ? " (LEFT OF SCALE)" : " (RIGHT OF SCALE)"));
+      return;
+    }
+    c.g.Line(px(*v), yt - c.ch, px(*v), yb, 1, kDashed);
+  };
+  mark(data.limits.lower, "LSL");
+  mark(data.limits.upper, "USL");
+  // Each label centred on its line; two that would run into each other are written as one,
+  // centred between the lines, so that neither covers the other.
+  const auto labels = [&](int row, const std::string& lsl, const std::string& usl) {
+    const bool lower = near(data.limits.lower), upper = near(data.limits.upper);
+    const int xl = lower ? px(*data.limits.lower) : 0, xu = upper ? px(*data.limits.upper) : 0;
+    const auto start = [&](int x, const std::string& t) {
+      return c.Col(x) - static_cast<int>(t.size()) / 2;
+    };
+    if (lower && upper && start(xu, usl) <= start(xl, lsl) + static_cast<int>(lsl.size())) {
+      const std::string both = lsl + " " + usl;
+      const int col = std::clamp(start((xl + xu) / 2, both), 1, 81 - static_cast<int>(both.size()));
+      c.Text(row, col, both);
+      return;
+    }
+    if (lower) c.TextAround(row, xl, lsl);
+    if (upper) c.TextAround(row, xu, usl);
+  };
+  labels(3, "LSL", "USL");
+  labels(22, data.limits.lower ? text_of(data.limits.lower, "LSL") : "",
+         data.limits.upper ? text_of(data.limits.upper, "USL") : "");
+  c.Text(24, 2,
+         "CELLS:" + NumberText(k) + "  WIDTH: " + Value(h->width, r + 1) +
+             "  READINGS:" + NumberText(data.capability.readings) +
+             "  BELOW:" + NumberText(h->below) + "  ABOVE:" + NumberText(h->above));
+  c.Text(25, 2, "<P> PRINT   <F2> EXIT      A cell includes its upper boundary.");
+}
+
+void DrawNormalPlot(Canvas& c, const SharedBlock& b, const CapabilityData& data) {
+  Heading(c, b, "NORMAL PROBABILITY PLOT");
+  const int r = Decimals(b);
+  NormalPlot p = MakeNormalPlot(data.readings);
+  const int x1 = c.X(10), x2 = c.X(58), yt = c.Y(4), yb = c.Y(20);
+  c.g.Line(x1, yt - c.ch, x1, yb);
+  c.g.Line(x1, yb, x2 + c.cw, yb);
+  constexpr double kZ = 3.0;
+  const auto py = [&](double z) {
+    z = std::clamp(z, -kZ, kZ);
+    return yt + static_cast<int>(std::lround((yb - yt) * (kZ - z) / (2 * kZ)));
+  };
+  // The percent scale of the normal distribution.
+  for (double pct : {1.0, 5.0, 10.0, 25.0, 50.0, 75.0, 90.0, 95.0, 99.0}) {
+    const int y = py(NormalQuantile(pct / 100));
+    c.g.Line(x1 - 3, y, x1 + 3, y);
+    c.g.Line(x1 + 4, y, x2, y, 1, 0x8080);
+    c.Text(c.Row(y), 3, PrintUsing("##.#%", {pct}));
+  }
+  if (p.sorted.empty()) return;
+  double lo = p.sorted.front(), hi = p.sorted.back();
+  // A margin of a twentieth each side keeps the extreme points off the axis.
+  const double margin = hi > lo ? (hi - lo) / 20 : 1;
+  lo -= margin;
+  hi += margin;
+  const auto px = [&](double v) {
+    return x1 + static_cast<int>(std::lround((x2 - x1) * (v - lo) / (hi - lo)));
+  };
+  for (size_t i = 0; i < p.sorted.size(); ++i) {
+    const int x = px(p.sorted[i]), y = py(p.scores[i]);
+    c.g.FillBox(x - 1, y - 1, x + 1, y + 1);
+  }
+  if (p.sigma > 0) {
+    // The fitted line between the ends of the value scale.
+    const double za = (lo - p.mean) / p.sigma, zb = (hi - p.mean) / p.sigma;
+    c.g.Line(px(lo), py(za), px(hi), py(zb));
+  }
+  c.Text(21, c.Col(x1) - 2, Value(lo, r));
+  c.Text(21, c.Col((x1 + x2) / 2) - 2, Value((lo + hi) / 2, r));
+  c.Text(21, c.Col(x2) - 2, Value(hi, r));
+
+  int row = 5;
+  c.Text(row++, 62, "READINGS: " + Trim(PrintUsing("#####", {static_cast<int>(p.sorted.size())})));
+  c.Text(row++, 62, "MEAN : " + Value(p.mean, r + 1));
+  c.Text(row++, 62, "SIGMA: " + Value(p.sigma, r + 2));
+  row++;
+  c.Text(row++, 62, "ANDERSON-DARLING");
+  if (auto t = AndersonDarling(data.readings)) {
+    c.Text(row++, 62, "A2     =" + PrintUsing("###.###", {t->a2}));
+    c.Text(row++, 62, "A2*    =" + PrintUsing("###.###", {t->a2_adjusted}));
+    c.Text(row++, 62, "P-VALUE=" + PrintUsing("##.####", {t->p_value}));
+    c.Text(row++, 62, t->p_value < 0.05f ? "NOT NORMAL AT 5%" : "NORMAL AT 5%");
+  } else {
+    c.Text(row++, 62, "TOO FEW READINGS");
+    c.Text(row++, 62, "(AT LEAST 8, NOT");
+    c.Text(row++, 62, " ALL EQUAL)");
+  }
+  c.Text(25, 2, "<P> PRINT   <F2> EXIT      Line: mean and sigma of the readings.");
+}
+
+// --- Printing and the screens ----------------------------------------------------------------
+
+void Print(Pc& pc, ErrorTrap& trap, Place place, const std::string& bytes) {
+  Guarded(trap, PlaceNumber(place), [&] { pc.printer().Write(bytes); });
+}
+
+void PrintGraphicsScreen(Pc& pc, ErrorTrap& trap) {
+  Guarded(trap, PlaceNumber(Place::kCapPrintScreen),
+          [&] { pc.printer().PrintScreen(pc.graphics().frame()); });
+  Print(pc, trap, Place::kCapPrint, "\f");
+}
+
+// Waits for P (print) or F2, Esc or Enter (leave).
+template <class PrintOp>
+void KeyLoop(Pc& pc, ErrorTrap& trap, PrintOp print) {
+  for (;;) {
+    Key k = GetKey(pc);
+    if (k == "P") {
+      try {
+        print();
+        Guarded(trap, PlaceNumber(Place::kCapPrint), [&] { pc.printer().EndJob(); });
+      } catch (const AbandonOperation&) {
+        // F2 at the printer prompt: the report stays on the screen.
+      }
+    } else if (key::ExtendedCode(k) == key::kF2 || k == "\x1b" || k == "\r") {
+      return;
+    }
+  }
+}
+
+void ShowCapabilityScreen(Pc& pc, ErrorTrap& trap, const SharedBlock& b,
+                          const CapabilityData& data) {
+  const ScreenContext ctx = ContextOf(b);
+  DrawFrame(pc, ctx, "CAPABILITY");
+  ShowPanel(pc, b);
+  int row = 3;
+  for (const std::string& line : CapabilityLines(b, data)) {
+    if (row > 23) break;
+    pc.display().PrintAt(row++, 2, line.substr(0, 46));
+  }
+  pc.display().PrintAt(19, 49, "<P> PRINT REPORT");
+  pc.display().PrintAt(24, 49, "<F2> EXIT");
+  KeyLoop(pc, trap, [&] { Print(pc, trap, Place::kCapPrint, CapabilityPrintout(b, data)); });
+}
+
+[[noreturn]] void HandBack(Pc& pc, ErrorTrap& trap, SharedBlock& b) {
+  pc.graphics().SetMode(ScreenMode::kText);
+  const std::string next = b.handoff_code == handoff::kBatch ? "IRX-MAN" : "IRX-REPA";
+  for (;;) {
+    Guarded(trap, PlaceNumber(Place::kCapStartProgram),
+            [&] { pc.StartProgram(next, EncodeSharedBlock(b)); });
+  }
+}
+
+}  // namespace
+
+CapabilityData CapabilityDataOf(const SharedBlock& b) {
+  CapabilityData d;
+  const int rows = std::clamp<int>(b.retrieved_count, 0, kMaxSamples);
+  const int per_sample = std::clamp<int>(b.readings_per_sample, 1, kMaxReadings);
+  for (int i = 1; i <= rows; ++i) {
+    if (!Valid(b, i)) continue;
+    ++d.valid_samples;
+    const auto& row = b.readings[static_cast<size_t>(i)];
+    for (int k = 1; k <= per_sample; ++k) d.readings.push_back(row[static_cast<size_t>(k)]);
+    d.individuals.push_back(row[1]);
+  }
+  d.limits = LimitsOfTolerance(b.specified_value, b.tolerance_plus, b.tolerance_minus);
+  d.basis = SigmaBasisOf(b.sigma_basis.empty() ? 'A' : b.sigma_basis[0]);
+  d.capability = ComputeCapability(d.readings, d.individuals, d.basis, d.limits);
+  return d;
+}
+
+std::string CapabilityPrintout(const SharedBlock& b, const CapabilityData& data) {
+  std::string out;
+  const auto line = [&](const std::string& text) { out += text + "\r\n"; };
+  const auto centred = [&](const std::string& text) {
+    line(std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)),
+                     ' ') +
+         text);
+  };
+  centred(Trim(b.report_heading));
+  centred("CAPABILITY REPORT");
+  line("");
+  line(PrintUsing("PRODUCT : \\              \\  IDENTIFICATION: &",
+                  {b.product_name, b.product_id}));
+  line(PrintUsing("STUDY NO. : ###   CHARACTERISTIC NO. ##  &",
+                  {static_cast<int>(b.study_number), static_cast<int>(b.characteristic_number),
+                   Trim(b.characteristic_name)}));
+  line("UNITS: " + Trim(b.units));
+  line(PrintUsing("SAMPLES ##### TO #####   & TO &",
+                  {static_cast<int>(b.range_from), static_cast<int>(b.range_to), b.range_start_date,
+                   b.range_end_date}));
+  line("");
+  for (const std::string& l : CapabilityLines(b, data)) line(l.empty() ? l : "     " + l);
+  line("");
+  for (const std::string& l : HistogramLines(b, data)) line("     " + l);
+  out += "\f";
+  return out;
+}
+
+void RunCapabilityProgram(Pc& pc, SharedBlock& b) {
+  CapTrap trap(pc);
+  const CapabilityData data = CapabilityDataOf(b);
+  const std::string type = Trim(b.report_type_code);
+  try {
+    if (type == "RNG") {
+      // Batch: the capability report with its histogram as text follows the chart, with no
+      // screen of its own, so that a volume prints fast.
+      Print(pc, trap, Place::kCapPrint, CapabilityPrintout(b, data));
+      Guarded(trap, PlaceNumber(Place::kCapPrint), [&] { pc.printer().EndJob(); });
+    } else if (type == "HIS" || type == "NORM") {
+      Canvas c(pc, b);
+      if (type == "HIS") {
+        DrawHistogram(c, b, data);
+      } else {
+        DrawNormalPlot(c, b, data);
+      }
+      KeyLoop(pc, trap, [&] { PrintGraphicsScreen(pc, trap); });
+    } else {
+      ShowCapabilityScreen(pc, trap, b, data);
+    }
+  } catch (const AbandonOperation&) {
+    // The batch printout given up at the printer prompt: the walk goes on all the same.
+  }
+  HandBack(pc, trap, b);
+}
+
+void PkCapMain(Pc& pc) {
+  SharedBlock block = HandedBlockOrPackageMenu(
+      pc, "PK-CAP", " is started by the report program with a characteristic.");
+  RunCapabilityProgram(pc, block);
+}
+
+}  // namespace spc

@@ -1,0 +1,775 @@
+#include "entry/pk_ent.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "basic/leading_number.h"
+#include "basic/number_text.h"
+#include "basic/print_using.h"
+#include "basic/round_to.h"
+#include "basic/rounding.h"
+#include "basic/trim.h"
+#include "handed/handed_block.h"
+#include "platform/keys.h"
+#include "platform/trap.h"
+#include "store/characteristic_record.h"
+#include "store/coding.h"
+#include "store/corrective_record.h"
+#include "store/file_names.h"
+#include "store/places.h"
+#include "store/sample_file.h"
+#include "basic/dates.h"
+#include "ui/edit_field.h"
+#include "ui/list_window.h"
+#include "ui/screen.h"
+#include "ui/screen_pieces.h"
+#include "ui/status_header.h"
+
+namespace spc {
+namespace {
+
+constexpr int kCorrectiveFile = 4;
+constexpr int kListRows = 20;  // rows 4..23
+constexpr int kFormColumn = 22;
+constexpr int kPanel = 49;
+constexpr int kMaxSampleNumber = 32767;
+
+// Every failure: the code and place on the bottom line, F10 tries again, F2 gives up and the
+// block goes back to the data manager.
+class EntryTrap : public ErrorTrap {
+ public:
+  explicit EntryTrap(Pc& pc) : pc_(pc) {}
+  TrapAction Handle(int place, int code) override {
+    TextDisplay& d = pc_.display();
+    d.PrintAt(25, 3,
+              "DISK ERROR # " + PrintNumber(code) + " AT LINE # " + PrintNumber(place) +
+                  " <F10> RETRY  <F2> EXIT");
+    for (;;) {
+      Key k = GetKey(pc_);
+      if (k == key::Extended(key::kF10)) {
+        d.PrintAt(25, 3, std::string(45, '\xCD'));
+        return TrapAction::kRetry;
+      }
+      if (k == key::Extended(key::kF2)) return TrapAction::kEnd;
+    }
+  }
+
+ private:
+  Pc& pc_;
+};
+
+// What the form holds for one characteristic of the sample.
+struct SlotForm {
+  std::string flag = "T";
+  std::array<std::string, kMaxReadings> readings{};
+  std::string average_code;
+  std::string range_code;
+};
+
+struct SampleForm {
+  std::string date;
+  std::string time;
+  std::string comment;
+  std::vector<SlotForm> slots;  // characteristic c at [c - 1]
+};
+
+struct Entry {
+  Pc& pc;
+  SharedBlock b;
+  EntryTrap trap;
+  ScreenContext ctx;
+  std::vector<Characteristic> chars;  // characteristic c at [c - 1]
+  int readings = 1;
+  int length = 75;  // sample record length
+  int ns = 0;
+  int page_first = 1;
+  std::vector<std::string> messages;  // shown in the panel from row 15 after the next draw
+
+  explicit Entry(Pc& p) : pc(p), trap(p) {}
+  int n() const { return static_cast<int>(chars.size()); }
+};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string ReadingMask(int right) {
+  std::string mask(9, '#');
+  if (right > 0) mask += "." + std::string(static_cast<size_t>(right), '#');
+  return mask;
+}
+
+std::string ReadingText(float value, int right) {
+  return Trim(PrintUsing(ReadingMask(right), {value}));
+}
+
+// --- files -------------------------------------------------------------------------------
+
+void OpenFiles(Entry& e) {
+  DosFiles& f = e.pc.files();
+  const SharedBlock& b = e.b;
+  Guarded(e.trap, PlaceNumber(Place::kEntryOpenCharacteristicFile), [&] {
+    f.OpenRandom(kCharacteristicFile, CharacteristicFileName(b, b.product_number),
+                 kCharacteristicRecordLength);
+  });
+  e.chars.clear();
+  for (int c = 1; c <= b.characteristic_count; ++c) {
+    std::string bytes(kCharacteristicRecordLength, '\0');
+    Guarded(e.trap, PlaceNumber(Place::kEntryReadCharacteristic),
+            [&] { bytes = f.Get(kCharacteristicFile, c); });
+    e.chars.push_back(DecodeCharacteristicRecord(bytes));
+  }
+  f.Close(kCharacteristicFile);
+  e.length = SampleRecordLength(e.n());
+  Guarded(e.trap, PlaceNumber(Place::kEntryOpenSampleFile), [&] {
+    f.OpenRandom(kSampleFile, SampleFileName(b, b.product_number, b.study_number), e.length);
+  });
+  int64_t bytes = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryCountSamples), [&] { bytes = f.Lof(kSampleFile); });
+  const int records = RoundHalfEven(static_cast<double>(bytes) / e.length);
+  e.ns = std::max(records - 1, 0);
+}
+
+std::string ReadSampleBytes(Entry& e, int k) {
+  std::string bytes(static_cast<size_t>(e.length), '\0');
+  Guarded(e.trap, PlaceNumber(Place::kEntryReadSample),
+          [&] { bytes = e.pc.files().Get(kSampleFile, int64_t{k} + 1); });
+  return bytes;
+}
+
+void WriteSampleBytes(Entry& e, int k, const std::string& bytes) {
+  // A file without its whole header (an empty one, as opening a missing file leaves it) gets
+  // it first: the user fields that are there, blank where the file ends.
+  int64_t length = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryCountSamples),
+          [&] { length = e.pc.files().Lof(kSampleFile); });
+  if (length < e.length) {
+    std::string header = ReadSampleBytes(e, 0);
+    EncodeStudyHeader(header, DecodeStudyHeader(header));
+    Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
+            [&] { e.pc.files().Put(kSampleFile, 1, header); });
+  }
+  Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
+          [&] { e.pc.files().Put(kSampleFile, int64_t{k} + 1, bytes); });
+}
+
+std::string CorrectiveName(const Entry& e) {
+  return CorrectiveActionFileName(e.b, e.b.product_number, e.b.study_number);
+}
+
+// Opens the corrective action file (creating it) and gives its number of records.
+int OpenCorrective(Entry& e) {
+  DosFiles& f = e.pc.files();
+  Guarded(e.trap, PlaceNumber(Place::kEntryOpenCorrectiveFile),
+          [&] { f.OpenRandom(kCorrectiveFile, CorrectiveName(e), kCorrectiveRecordLength); });
+  int64_t bytes = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
+          [&] { bytes = f.Lof(kCorrectiveFile); });
+  return RoundHalfEven(static_cast<double>(bytes) / kCorrectiveRecordLength);
+}
+
+// Record k of the corrective action file, or a blank record when the file has none yet. A
+// record the file's end cuts short keeps the bytes that are there (the report program reads
+// them as sample k's) and is blank past them.
+std::string ReadCorrectiveBytes(Entry& e, int k) {
+  const std::string blank(kCorrectiveRecordLength, ' ');
+  if (!e.pc.files().Exists(CorrectiveName(e))) return blank;
+  OpenCorrective(e);
+  int64_t length = 0;
+  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
+          [&] { length = e.pc.files().Lof(kCorrectiveFile); });
+  const int64_t start = int64_t{k - 1} * kCorrectiveRecordLength;
+  if (length <= start) return blank;
+  std::string bytes = blank;
+  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
+          [&] { bytes = e.pc.files().Get(kCorrectiveFile, k); });
+  const auto there =
+      static_cast<size_t>(std::min<int64_t>(length - start, kCorrectiveRecordLength));
+  bytes.replace(there, bytes.size() - there, blank.substr(there));
+  return bytes;
+}
+
+// Writes record k; records missing before it are written blank.
+void WriteCorrectiveBytes(Entry& e, int k, const std::string& bytes) {
+  const int count = OpenCorrective(e);
+  for (int r = count + 1; r <= k; ++r) {
+    const std::string record = r == k ? bytes : std::string(kCorrectiveRecordLength, ' ');
+    Guarded(e.trap, PlaceNumber(Place::kEntryWriteCorrective),
+            [&] { e.pc.files().Put(kCorrectiveFile, r, record); });
+  }
+  if (k <= count) {
+    Guarded(e.trap, PlaceNumber(Place::kEntryWriteCorrective),
+            [&] { e.pc.files().Put(kCorrectiveFile, k, bytes); });
+  }
+}
+
+// The sample record with the form's fields put in; offsets 35..49, readings past the
+// product's readings per sample and every byte past the slots stay as they were.
+std::string EncodeForm(const Entry& e, std::string bytes, const SampleForm& form,
+                       const std::vector<std::array<float, kMaxReadings>>& values) {
+  PutText(bytes, kSampleDateOffset, form.date, kSampleDateWidth);
+  PutText(bytes, kSampleTimeOffset, form.time, kSampleTimeWidth);
+  PutText(bytes, kSampleCommentOffset, form.comment, kSampleCommentWidth);
+  for (int c = 1; c <= e.n(); ++c) {
+    const size_t slot = SlotOffset(c);
+    bytes[slot + kSlotFlagOffset] = form.slots[static_cast<size_t>(c) - 1].flag[0];
+    for (int j = 1; j <= e.readings; ++j)
+      PutSingle(bytes, slot + ReadingOffset(j), values[static_cast<size_t>(c) - 1][j - 1]);
+  }
+  return bytes;
+}
+
+bool HasCodes(const SampleForm& form) {
+  for (const SlotForm& s : form.slots)
+    if (!IsNoCode(s.average_code) || !IsNoCode(s.range_code)) return true;
+  return false;
+}
+
+void WriteCodes(Entry& e, int k, const SampleForm& form) {
+  // A study that never had a code gets no corrective action file.
+  if (!HasCodes(form) && !e.pc.files().Exists(CorrectiveName(e))) return;
+  std::string record = ReadCorrectiveBytes(e, k);
+  for (int c = 1; c <= e.n(); ++c) {
+    const SlotForm& s = form.slots[static_cast<size_t>(c) - 1];
+    EncodeCorrectiveCodes(record, c, CorrectiveCodes{s.average_code, s.range_code});
+  }
+  WriteCorrectiveBytes(e, k, record);
+}
+
+// --- screens -----------------------------------------------------------------------------
+
+void ShowHeaders(Entry& e, int characteristic) {
+  const SharedBlock& b = e.b;
+  ShowProductHeader(e.pc, e.ctx, b.product_name, b.product_id);
+  ShowStudyHeader(e.pc, e.ctx, b.study_number, b.product_user_field1, b.study_user_field1);
+  const std::string name = characteristic >= 1 && characteristic <= e.n()
+                               ? e.chars[static_cast<size_t>(characteristic) - 1].name
+                               : std::string();
+  ShowCharacteristicHeader(e.pc, e.ctx, characteristic,
+                           std::string(name + std::string(15, ' ')).substr(0, 15));
+  e.pc.display().PrintAt(9, kPanel, PrintUsing("SAMPLES IN STUDY: #####", {e.ns}));
+}
+
+void ShowMessages(Entry& e) {
+  int row = 15;
+  for (const std::string& m : e.messages) e.pc.display().PrintAt(row++, kPanel, m.substr(0, 30));
+  e.messages.clear();
+}
+
+std::string Flags(const Entry& e, const std::string& bytes) {
+  std::string flags;
+  for (int c = 1; c <= e.n(); ++c) flags += bytes[SlotOffset(c)];
+  for (char& f : flags)
+    if (static_cast<unsigned char>(f) < 32 || static_cast<unsigned char>(f) > 126) f = ' ';
+  return flags;
+}
+
+void DrawList(Entry& e) {
+  TextDisplay& d = e.pc.display();
+  DrawFrame(e.pc, e.ctx, "SAMPLE DATA ENTRY");
+  SetNormalColours(e.pc, e.ctx);
+  ShowHeaders(e, e.b.characteristic_number);
+  d.PrintAt(3, 2, "  NO. DATE       TIME  FLAGS      COMMENT");
+  for (int i = 0; i < kListRows; ++i) {
+    const int k = e.page_first + i;
+    if (k > e.ns) break;
+    const std::string bytes = ReadSampleBytes(e, k);
+    const SampleRecord r = DecodeSampleRecord(bytes, 0);
+    d.PrintAt(4 + i, 2,
+              PrintUsing("#####", {k}) + " " + r.date + " " + r.time + " " +
+                  FitText(Flags(e, bytes), 10) + " " + r.comment.substr(0, 12));
+  }
+  if (e.ns == 0) d.PrintAt(5, 7, "THE STUDY HAS NO SAMPLES YET.");
+  d.PrintAt(13, kPanel, "SAMPLE NO.:");
+  d.PrintAt(18, kPanel, "<Enter> EDIT THE SAMPLE TYPED");
+  d.PrintAt(19, kPanel, "<F1> ADD A NEW SAMPLE");
+  d.PrintAt(20, kPanel, "<F3> IMPORT SAMPLES FROM CSV");
+  d.PrintAt(21, kPanel, "<PgUp>/<PgDn> PAGE");
+  d.PrintAt(24, kPanel, "<F2> EXIT");
+  ShowMessages(e);
+}
+
+// The last page: the latest samples.
+void LastPage(Entry& e) {
+  e.page_first = std::max(e.ns - kListRows + 1, 1);
+}
+
+int FieldCount(const Entry& e) {
+  return 6 + e.readings;
+}
+
+// Row, width and class of form field f (1 date, 2 time, 3 comment, 4 flag, 5.. readings,
+// then the two codes).
+struct FieldPlace {
+  int row;
+  int width;
+  const char* char_class;
+};
+
+FieldPlace FieldOf(const Entry& e, int f) {
+  if (f == 1) return {5, 10, "C"};
+  if (f == 2) return {6, 5, "C"};
+  if (f == 3) return {7, 20, "C"};
+  if (f == 4) return {10, 1, "C"};
+  if (f <= 4 + e.readings) return {10 + (f - 4), 10, "N"};
+  if (f == 5 + e.readings) return {17, 2, "C"};
+  return {18, 2, "C"};
+}
+
+std::string& FieldText(Entry& e, SampleForm& form, int c, int f) {
+  SlotForm& s = form.slots[static_cast<size_t>(c) - 1];
+  if (f == 1) return form.date;
+  if (f == 2) return form.time;
+  if (f == 3) return form.comment;
+  if (f == 4) return s.flag;
+  if (f <= 4 + e.readings) return s.readings[static_cast<size_t>(f - 5)];
+  if (f == 5 + e.readings) return s.average_code;
+  return s.range_code;
+}
+
+std::string Padded(const std::string& text, int width) {
+  std::string out = text.substr(0, static_cast<size_t>(width));
+  out.resize(static_cast<size_t>(width), kPadMark);
+  return out;
+}
+
+void DrawCharacteristicPart(Entry& e, SampleForm& form, int c) {
+  TextDisplay& d = e.pc.display();
+  const Characteristic& ch = e.chars[static_cast<size_t>(c) - 1];
+  d.PrintAt(9, 2, std::string(46, ' '));
+  d.PrintAt(9, 2,
+            "CHARACTERISTIC " + NumText(c) + " OF " + NumText(e.n()) + ": " + RightTrim(ch.name));
+  for (int f = 4; f <= FieldCount(e); ++f) {
+    const FieldPlace place = FieldOf(e, f);
+    d.PrintAt(place.row, kFormColumn, Padded(FieldText(e, form, c, f), place.width));
+  }
+  d.PrintAt(20, 2, std::string(46, ' '));
+  d.PrintAt(20, 2, "VALUES AS " + RightTrim(MakeValueFormat(ch.digits_left, ch.digits_right)));
+  ShowCharacteristicHeader(e.pc, e.ctx, c, FitText(ch.name, 15));
+}
+
+void DrawForm(Entry& e, SampleForm& form, int k, bool is_new, int c) {
+  TextDisplay& d = e.pc.display();
+  DrawFrame(e.pc, e.ctx, is_new ? "ADD A SAMPLE" : "EDIT A SAMPLE");
+  SetNormalColours(e.pc, e.ctx);
+  ShowHeaders(e, c);
+  d.PrintAt(3, 2, "SAMPLE NO. " + NumText(k) + (is_new ? "   (NEW)" : ""));
+  d.PrintAt(5, 2, "DATE:");
+  d.PrintAt(6, 2, "TIME:");
+  d.PrintAt(7, 2, "COMMENT:");
+  d.PrintAt(10, 2, "FLAG (T, S or F):");
+  for (int j = 1; j <= e.readings; ++j) d.PrintAt(10 + j, 2, "READING " + NumText(j) + ":");
+  d.PrintAt(17, 2, "AVG CODE:");
+  d.PrintAt(18, 2, "RNG CODE:");
+  for (int f = 1; f <= 3; ++f) {
+    const FieldPlace place = FieldOf(e, f);
+    d.PrintAt(place.row, kFormColumn, Padded(FieldText(e, form, c, f), place.width));
+  }
+  DrawCharacteristicPart(e, form, c);
+  d.PrintAt(18, kPanel, "<F5> ALL F   <F6> ALL S");
+  ShowFieldKeysLegend(e.pc);
+  d.PrintAt(22, kPanel, "<F1> SAVE THE SAMPLE");
+  d.PrintAt(23, kPanel, "<PgUp>/<PgDn> CHARACTERISTIC");
+  ShowExitLegend(e.pc);
+}
+
+SampleForm NewForm(Entry& e) {
+  SampleForm form;
+  form.date = e.pc.Date();
+  form.time = e.pc.Time();
+  form.slots.resize(static_cast<size_t>(e.n()));
+  return form;
+}
+
+SampleForm LoadForm(Entry& e, int k) {
+  SampleForm form;
+  const std::string bytes = ReadSampleBytes(e, k);
+  const SampleRecord r = DecodeSampleRecord(bytes, e.n());
+  form.date = RightTrim(r.date);
+  form.time = RightTrim(r.time);
+  form.comment = RightTrim(r.comment);
+  const std::string codes = ReadCorrectiveBytes(e, k);
+  for (int c = 1; c <= e.n(); ++c) {
+    const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(c) - 1]);
+    SlotForm s;
+    s.flag = slot.flag == 'T' || slot.flag == 'S' ? std::string(1, slot.flag) : "F";
+    const int right = e.chars[static_cast<size_t>(c) - 1].digits_right;
+    for (int j = 1; j <= e.readings; ++j)
+      s.readings[static_cast<size_t>(j) - 1] = ReadingText(slot.readings[j - 1], right);
+    const CorrectiveCodes cc = DecodeCorrectiveCodes(codes, c);
+    s.average_code = IsNoCode(cc.average) ? "" : RightTrim(cc.average);
+    s.range_code = IsNoCode(cc.range) ? "" : RightTrim(cc.range);
+    form.slots.push_back(s);
+  }
+  return form;
+}
+
+// A fault of the form: where it is and what to say.
+struct FormFault {
+  int characteristic = 0;
+  int field = 0;
+  std::string what;
+};
+
+// Checks the form; the readings as values when every field holds.
+std::optional<FormFault> CheckForm(Entry& e, SampleForm& form,
+                                   std::vector<std::array<float, kMaxReadings>>& values) {
+  const auto date = NormaliseDate(form.date);
+  if (!date) return FormFault{1, 1, "DATE AS MM-DD-YYYY"};
+  const auto time = CheckedTime(form.time);
+  if (!time) return FormFault{1, 2, "TIME AS HH:MM"};
+  values.assign(static_cast<size_t>(e.n()), {});
+  for (int c = 1; c <= e.n(); ++c) {
+    SlotForm& s = form.slots[static_cast<size_t>(c) - 1];
+    if (s.flag != "T" && s.flag != "S" && s.flag != "F") return FormFault{c, 4, "FLAG T, S OR F"};
+    const Characteristic& ch = e.chars[static_cast<size_t>(c) - 1];
+    for (int j = 1; j <= e.readings; ++j) {
+      const std::string& text = s.readings[static_cast<size_t>(j) - 1];
+      if (s.flag != "T" && Trim(text).empty()) continue;
+      const auto v = CheckedReading(text, ch.digits_left, ch.digits_right);
+      if (!v)
+        return FormFault{c, 4 + j,
+                         "READING " + NumText(j) + " AS " +
+                             RightTrim(MakeValueFormat(ch.digits_left, ch.digits_right))};
+      values[static_cast<size_t>(c) - 1][static_cast<size_t>(j) - 1] = *v;
+    }
+  }
+  form.date = *date;
+  form.time = *time;
+  return std::nullopt;
+}
+
+// The form of sample k; true when it was saved.
+bool EditSample(Entry& e, int k, bool is_new) {
+  SampleForm form = is_new ? NewForm(e) : LoadForm(e, k);
+  int c = std::clamp<int>(e.b.characteristic_number, 1, e.n());
+  int f = 1;
+  DrawForm(e, form, k, is_new, c);
+  TextDisplay& d = e.pc.display();
+  for (;;) {
+    const FieldPlace place = FieldOf(e, f);
+    std::string& text = FieldText(e, form, c, f);
+    Key last;
+    EditField(e.pc, place.row, kFormColumn, text, place.width, "st;<IQ?@", place.char_class, last,
+              e.b.display_type);
+    const uint8_t code = key::ExtendedCode(last);
+    switch (code) {
+      case 0:
+        if (last == std::string(1, key::kEnter)) f = std::min(f + 1, FieldCount(e));
+        break;
+      case key::kCtrlRight:
+        f = std::min(f + 1, FieldCount(e));
+        break;
+      case key::kCtrlLeft:
+        f = std::max(f - 1, 1);
+        break;
+      case key::kPgDn:
+      case key::kPgUp:
+        // The fields of the sample itself stay; the cursor goes to the characteristic's.
+        c = std::clamp(c + (code == key::kPgDn ? 1 : -1), 1, e.n());
+        f = std::max(f, 4);
+        DrawCharacteristicPart(e, form, c);
+        break;
+      case key::kF5:
+      case key::kF6:
+        for (SlotForm& s : form.slots) s.flag = code == key::kF5 ? "F" : "S";
+        DrawCharacteristicPart(e, form, c);
+        break;
+      case key::kF2:
+        if (AskYesNo(e.pc, e.ctx, 17) == "Y") return false;
+        break;
+      case key::kF1: {
+        std::vector<std::array<float, kMaxReadings>> values;
+        BlankPanelRow(e.pc, 13);
+        BlankPanelRow(e.pc, 14);
+        BlankPanelRow(e.pc, 15);
+        if (auto fault = CheckForm(e, form, values)) {
+          ShowInvalidData(e.pc);
+          d.PrintAt(15, kPanel, fault->what.substr(0, 30));
+          if (fault->characteristic != c && fault->field >= 4) {
+            c = fault->characteristic;
+            DrawCharacteristicPart(e, form, c);
+          }
+          f = fault->field;
+          break;
+        }
+        WriteSampleBytes(e, k, EncodeForm(e, ReadSampleBytes(e, k), form, values));
+        WriteCodes(e, k, form);
+        if (is_new) e.ns = k;
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void Import(Entry& e) {
+  TextDisplay& d = e.pc.display();
+  for (int row = 13; row <= 23; ++row) BlankPanelRow(e.pc, row);
+  d.PrintAt(13, kPanel, "CSV FILE TO IMPORT:");
+  d.PrintAt(22, kPanel, "<Enter> IMPORT");
+  d.PrintAt(24, kPanel, "<F2> Exit");
+  std::string name;
+  Key last;
+  EditField(e.pc, 14, kPanel, name, 30, "<", "C", last, e.b.display_type);
+  name = Trim(name);
+  if (key::ExtendedCode(last) == key::kF2 || name.empty()) return;
+  if (!e.pc.files().Exists(name)) {
+    e.messages = {"FILE NOT FOUND:", name, "NOTHING IMPORTED."};
+    return;
+  }
+  std::string text;
+  Guarded(e.trap, PlaceNumber(Place::kEntryReadImportFile),
+          [&] { text = e.pc.files().ReadFile(name); });
+  ImportCheck check = CheckSampleCsv(text, e.chars, e.readings);
+  if (check.error.empty() && e.ns + static_cast<int64_t>(check.samples.size()) > kMaxSampleNumber)
+    check.error = "OVER 32767 SAMPLES IN STUDY";
+  if (!check.error.empty()) {
+    e.messages = {check.bad_line > 0 ? "CSV LINE " + NumText(check.bad_line) + " REFUSED:"
+                                     : "CSV FILE REFUSED:",
+                  check.error, "NOTHING IMPORTED."};
+    return;
+  }
+  for (const ImportedSample& sample : check.samples) {
+    SampleForm form;
+    form.date = sample.date;
+    form.time = sample.time;
+    form.comment = sample.comment;
+    form.slots.resize(static_cast<size_t>(e.n()));
+    const int k = e.ns + 1;
+    WriteSampleBytes(e, k, EncodeForm(e, ReadSampleBytes(e, k), form, sample.readings));
+    e.ns = k;
+  }
+  e.messages = {NumText(static_cast<int>(check.samples.size())) + " SAMPLES IMPORTED."};
+}
+
+// A block that cannot be worked on: the reason, and F2 hands it back.
+void Refuse(Entry& e, const std::string& reason) {
+  DrawFrame(e.pc, e.ctx, "SAMPLE DATA ENTRY");
+  SetNormalColours(e.pc, e.ctx);
+  ShowProductHeader(e.pc, e.ctx, e.b.product_name, e.b.product_id);
+  e.pc.display().PrintAt(15, kPanel, reason);
+  e.pc.display().PrintAt(24, kPanel, "<F2> EXIT");
+  while (GetKey(e.pc) != key::Extended(key::kF2)) {
+  }
+}
+
+void Run(Entry& e) {
+  const SharedBlock& b = e.b;
+  if (b.product_number <= 0) return Refuse(e, "NO PART IN MEMORY");
+  if (b.study_number <= 0) return Refuse(e, "NO STUDY IN MEMORY");
+  if (b.characteristic_count < 1 || b.characteristic_count > kMaxCharacteristics)
+    return Refuse(e, "THE PRODUCT HAS NO CHARACTERISTIC");
+  OpenFiles(e);
+  if (e.ns >= 1 && IsDeletedStudyMark(DecodeSampleRecord(ReadSampleBytes(e, 1), 0).date))
+    return Refuse(e, "DELETED STUDY IN MEMORY");
+  LastPage(e);
+  for (;;) {
+    DrawList(e);
+    for (bool redraw = false; !redraw;) {
+      std::string text;
+      Key last;
+      EditField(e.pc, 13, 63, text, 5, ";<=IQ", "N", last, b.display_type);
+      BlankPanelRow(e.pc, 15);
+      BlankPanelRow(e.pc, 16);
+      BlankPanelRow(e.pc, 17);
+      switch (key::ExtendedCode(last)) {
+        case key::kF2:
+          return;
+        case key::kF1:
+          // Sample numbers are 16-bit wherever the package keeps them.
+          if (e.ns >= kMaxSampleNumber) {
+            e.messages = {"THE STUDY IS FULL: NO", "SAMPLE CAN BE ADDED TO IT."};
+            redraw = true;
+            break;
+          }
+          EditSample(e, e.ns + 1, true);
+          LastPage(e);
+          redraw = true;
+          break;
+        case key::kF3:
+          Import(e);
+          LastPage(e);
+          redraw = true;
+          break;
+        case key::kPgDn:
+          if (e.page_first + kListRows <= e.ns) {
+            e.page_first += kListRows;
+            redraw = true;
+          }
+          break;
+        case key::kPgUp:
+          if (e.page_first > 1) {
+            e.page_first = std::max(e.page_first - kListRows, 1);
+            redraw = true;
+          }
+          break;
+        default: {
+          if (Trim(text).empty()) break;
+          const double typed = LeadingNumber(text);
+          const int64_t k = static_cast<int64_t>(std::nearbyint(typed));
+          if (k < 1 || k > e.ns) {
+            e.pc.display().PrintAt(15, kPanel, "NO SUCH SAMPLE.");
+            break;
+          }
+          EditSample(e, static_cast<int>(k), false);
+          redraw = true;
+          break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<float> CheckedReading(std::string_view text, int left, int right) {
+  const std::string t = Trim(text);
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  std::string whole;
+  while (i < t.size() && IsDigit(t[i])) whole += t[i++];
+  std::string fraction;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && IsDigit(t[i])) fraction += t[i++];
+  }
+  if (i != t.size() || (whole.empty() && fraction.empty())) return std::nullopt;
+  const size_t significant = whole.find_first_not_of('0');
+  const int whole_digits =
+      significant == std::string::npos ? 0 : static_cast<int>(whole.size() - significant);
+  if (whole_digits > left || static_cast<int>(fraction.size()) > right) return std::nullopt;
+  return RoundTo(static_cast<float>(LeadingNumber(t)), right);
+}
+
+std::optional<std::string> CheckedTime(std::string_view text) {
+  const std::string t = Trim(text);
+  if (t.empty()) return std::string();
+  const size_t colon = t.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > 2 || t.size() != colon + 3)
+    return std::nullopt;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (i != colon && !IsDigit(t[i])) return std::nullopt;
+  const int hours = std::stoi(t.substr(0, colon));
+  const int minutes = std::stoi(t.substr(colon + 1));
+  if (hours > 23 || minutes > 59) return std::nullopt;
+  return (hours < 10 ? "0" : "") + NumText(hours) + ":" + t.substr(colon + 1);
+}
+
+std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  if (quoted) return std::nullopt;
+  return fields;
+}
+
+ImportCheck CheckSampleCsv(std::string_view text, const std::vector<Characteristic>& chars,
+                           int readings) {
+  ImportCheck out;
+  // A byte order mark, as spreadsheets write before a UTF-8 file, belongs to no field.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+
+  const size_t want = 3 + chars.size() * static_cast<size_t>(readings);
+  auto refuse = [&](int line, std::string what) {
+    out.samples.clear();
+    out.bad_line = line;
+    out.error = what.substr(0, 30);
+    return out;
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const auto fields = SplitCsvLine(lines[i]);
+    if (!fields) return refuse(number, "A QUOTE IS NOT CLOSED");
+    if (i == 0 && UpperCase(Trim((*fields)[0])) == "DATE") continue;
+    if (fields->size() != want)
+      return refuse(number, NumText(static_cast<int>(fields->size())) + " FIELDS, NOT " +
+                                NumText(static_cast<int>(want)));
+    ImportedSample sample;
+    const auto date = NormaliseDate((*fields)[0]);
+    if (!date) return refuse(number, "DATE IS NOT MM-DD-YYYY");
+    sample.date = *date;
+    const auto time = CheckedTime((*fields)[1]);
+    if (!time) return refuse(number, "TIME IS NOT HH:MM");
+    sample.time = *time;
+    sample.comment = UpperCase(Trim((*fields)[2]));
+    if (sample.comment.size() > kSampleCommentWidth)
+      return refuse(number, "COMMENT OVER 20 CHARACTERS");
+    for (char ch : sample.comment)
+      if (ch < ' ' || ch > '~') return refuse(number, "COMMENT HAS A BAD CHARACTER");
+    size_t field = 3;
+    for (size_t c = 0; c < chars.size(); ++c) {
+      std::array<float, kMaxReadings> values{};
+      for (int j = 1; j <= readings; ++j, ++field) {
+        const auto v =
+            CheckedReading((*fields)[field], chars[c].digits_left, chars[c].digits_right);
+        if (!v)
+          return refuse(number, "CHAR. " + NumText(static_cast<int>(c) + 1) + " READING " +
+                                    NumText(j) + " BAD VALUE");
+        values[static_cast<size_t>(j) - 1] = *v;
+      }
+      sample.readings.push_back(values);
+    }
+    out.samples.push_back(sample);
+  }
+  if (out.samples.empty()) return refuse(0, "THE FILE HOLDS NO SAMPLE");
+  return out;
+}
+
+void PkEntMain(Pc& pc) {
+  Entry e(pc);
+  e.b = HandedBlockOrPackageMenu(pc, "PK-ENT");
+  TextDisplay& d = pc.display();
+  e.readings = std::clamp<int>(e.b.readings_per_sample, 1, kMaxReadings);
+  e.ctx =
+      ScreenContext{e.b.display_type,  e.b.colour_set,
+                    e.b.family_code,   SetDisplayAttributes(pc, e.b.display_type, e.b.colour_set),
+                    e.b.volume_letter, std::string(20, ' ')};
+  try {
+    e.ctx.volume_label =
+        HandedVolumeLabel(pc, e.trap, e.b, PlaceNumber(Place::kEntryReadVolumeLabel));
+    Run(e);
+  } catch (const ProgramEnd&) {
+    // The user gave up after a failure: the block goes back all the same.
+  }
+  pc.files().CloseAll();
+  const int c = e.b.characteristic_number;
+  e.b.handoff_code = c >= 1 && c <= e.b.characteristic_count ? handoff::kSamplesMenu
+                                                             : handoff::kSamplesFirstCharacteristic;
+  d.Cls();
+  Guarded(e.trap, PlaceNumber(Place::kEntryHandBack),
+          [&] { pc.StartProgram("IRX-MAN", EncodeSharedBlock(e.b)); });
+}
+
+}  // namespace spc

@@ -1,0 +1,20 @@
+// Batch reporting over the current volume: the data manager walks the latest study of every
+// product and hands each characteristic with at least two valid samples to the report program,
+// which prints its chart and starts PK-CAP, which starts the data manager again (code 200).
+#pragma once
+
+#include "platform/pc.h"
+#include "manager/state/manager_state.h"
+
+namespace spc {
+
+// BatchPrepare: the current characteristic's record, the default sample range and, with at
+// least two valid samples, the retrieval and the calculations. True when the characteristic
+// gives no report (skip). `advanced`: the characteristic number was just stepped.
+bool BatchPrepare(Pc& pc, ManagerState& s, bool advanced);
+
+// The F1 trap: looks at the waiting key without taking it; F1 is taken, the screen cleared
+// and the package menu started afresh. Any other key stays for whatever reads it.
+void CheckBatchF1(Pc& pc, ManagerState& s);
+
+}  // namespace spc

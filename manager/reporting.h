@@ -1,0 +1,15 @@
+// The reporting paths of the data manager: the next characteristic's report (hand-off code
+// 22) and batch reporting over a volume (hand-off code 200).
+#pragma once
+
+#include "platform/pc.h"
+#include "manager/state/manager_state.h"
+
+namespace spc {
+
+// NextCharacteristicReport: retrieves the next characteristic and starts the report program.
+Destination RunNextCharacteristic(Pc& pc, ManagerState& s);
+// BatchReporting: walks the products, studies and characteristics of the current volume.
+Destination RunBatchReporting(Pc& pc, ManagerState& s);
+
+}  // namespace spc

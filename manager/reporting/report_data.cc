@@ -1,0 +1,174 @@
+#include "manager/reporting/report_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "manager/reporting/report_parameters.h"
+#include "store/file_names.h"
+#include "store/sample_file.h"
+#include "ui/edit_field.h"
+#include "ui/screen_pieces.h"
+
+namespace spc {
+namespace {
+
+constexpr int16_t kBatchAlternative = 220;  // treated as batch reporting; no program sets it
+
+// The flag of characteristic c in a sample record, '\0' when the record has no such slot.
+char FlagIn(const SampleRecord& r, int characteristic) {
+  if (characteristic < 1 || static_cast<size_t>(characteristic) > r.slots.size()) return '\0';
+  return r.slots[static_cast<size_t>(characteristic) - 1][kSlotFlagOffset];
+}
+
+bool DeletedSamplesShown(const SharedBlock& b) {
+  return b.display_flags.substr(0, 1) != "F";
+}
+
+}  // namespace
+
+void DefaultSampleRange(Pc& pc, ManagerState& s) {
+  SharedBlock& b = s.shared;
+  OpenSampleFile(pc, s);
+  ReadStudyHeader(pc, s);
+  s.sample_count = CountSamples(pc, s);
+  const int ns = s.sample_count;
+  if (ns == 0) {
+    b.range_from = 0;
+    b.range_to = 0;
+    b.non_deleted_count = 0;
+    b.range_start_date.clear();
+    b.range_end_date.clear();
+    return;
+  }
+  b.range_from = static_cast<int16_t>(std::max(ns - UsableRolloverPoint(b.rollover_point) + 1, 1));
+  b.range_to = static_cast<int16_t>(ns);
+  b.range_start_date = ReadSampleRecord(pc, s, b.range_from).date;
+  b.range_end_date = ReadSampleRecord(pc, s, ns).date;
+}
+
+int RetrievalEnd(const SharedBlock& b) {
+  return std::min<int>(b.range_to, b.range_from + kMaxSamples - 1);
+}
+
+char CountedFlag(char flag) {
+  return flag == 'T' || flag == 'S' ? flag : 'F';
+}
+
+int CountNonDeleted(Pc& pc, ManagerState& s) {
+  SharedBlock& b = s.shared;
+  int count = 0;
+  for (int k = b.range_from; k <= RetrievalEnd(b); ++k) {
+    if (FlagIn(ReadSampleRecord(pc, s, k), b.characteristic_number) == 'T') ++count;
+  }
+  b.non_deleted_count = static_cast<int16_t>(count);
+  return count;
+}
+
+void RetrieveSamples(Pc& pc, ManagerState& s) {
+  SharedBlock& b = s.shared;
+  const int c = b.characteristic_number;
+  const int readings = std::clamp<int>(b.readings_per_sample, 0, kMaxReadings);
+  const bool show_deleted = DeletedSamplesShown(b);
+  int valid = 0;
+  int n = 0;
+  for (int k = b.range_from; k <= RetrievalEnd(b); ++k) {
+    const SampleRecord r = ReadSampleRecord(pc, s, k);
+    const char flag = CountedFlag(FlagIn(r, c));
+    if (flag == 'T') ++valid;
+    if (flag == 'F' && !show_deleted) continue;
+    ++n;
+    const size_t row = static_cast<size_t>(n);
+    b.sample_texts[row] = {r.date, r.time, r.comment};
+    b.sample_flags[row] = std::string(1, flag);
+    b.readings[row] = {};
+    if (static_cast<size_t>(c) <= r.slots.size() && c >= 1) {
+      const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(c) - 1]);
+      for (int j = 1; j <= readings; ++j)
+        b.readings[row][static_cast<size_t>(j)] = slot.readings[j - 1];
+    }
+  }
+  b.non_deleted_count = static_cast<int16_t>(valid);
+  b.retrieved_count = static_cast<int16_t>(n);
+}
+
+void ComputeMeanAndMovingRanges(SharedBlock& b) {
+  const int n = std::clamp<int>(b.retrieved_count, 0, kMaxSamples);
+  const int g = b.non_deleted_count;
+  auto flag = [&](int i) { return CountedFlag(b.sample_flags[static_cast<size_t>(i)].c_str()[0]); };
+  auto value = [&](int i) { return b.readings[static_cast<size_t>(i)][1]; };
+
+  // Every moving range is written afresh: none is left from an earlier retrieval.
+  b.moving_ranges.fill(0.0f);
+  double sum = 0;
+  for (int i = 1; i <= n; ++i) {
+    b.individual_values[static_cast<size_t>(i)] = value(i);
+    if (flag(i) == 'T') sum += value(i);
+  }
+  b.mean = g > 0 ? static_cast<float>(sum / g) : 0.0f;
+
+  for (int i = 2; i <= n; ++i) {
+    if (flag(i) == 'F')
+      b.moving_ranges[static_cast<size_t>(i)] =
+          static_cast<float>(std::fabs(static_cast<double>(value(i)) - value(i - 1)));
+  }
+  int first = 1;
+  while (first <= n && flag(first) != 'T') ++first;
+  double ranges = 0;
+  if (first <= n) {
+    float previous = value(first);
+    for (int i = first + 1; i <= n; ++i) {
+      if (flag(i) != 'T') continue;
+      const float range = static_cast<float>(std::fabs(static_cast<double>(value(i)) - previous));
+      b.moving_ranges[static_cast<size_t>(i)] = range;
+      previous = value(i);
+      ranges += range;
+    }
+  }
+  b.average_moving_range = g > 1 ? static_cast<float>(ranges / (g - 1)) : 0.0f;
+}
+
+void ClearReportData(SharedBlock& b) {
+  b.retrieved_count = 0;
+  b.mean = 0;
+  b.average_moving_range = 0;
+  b.moving_ranges.fill(0.0f);
+}
+
+void ShowTwoSamplesMessage(Pc& pc) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(16, 49, "2 OR MORE NON-DELETED");
+  d.PrintAt(17, 49, "SAMPLES REQUIRED.");
+  d.PrintAt(19, 49, "ANY KEY TO CONTINUE.");
+  GetKey(pc);
+  for (int row = 16; row <= 19; ++row) BlankPanelRow(pc, row);
+}
+
+bool PrepareReportData(Pc& pc, ManagerState& s) {
+  SharedBlock& b = s.shared;
+  if (s.range_chosen) {
+    OpenSampleFile(pc, s);
+  } else {
+    DefaultSampleRange(pc, s);
+    if (s.sample_count == 0) {
+      ClearReportData(b);
+      if (b.handoff_code == handoff::kTranslation) return false;
+      s.message_code = 3;
+      ShowTwoSamplesMessage(pc);
+      return false;
+    }
+  }
+  CountNonDeleted(pc, s);
+  if (b.handoff_code == handoff::kBatch || b.handoff_code == kBatchAlternative) return false;
+  if (b.non_deleted_count < 2) {
+    ClearReportData(b);
+    s.message_code = 3;
+    ShowTwoSamplesMessage(pc);
+    return false;
+  }
+  RetrieveSamples(pc, s);
+  ComputeMeanAndMovingRanges(b);
+  pc.files().CloseAll();
+  return true;
+}
+
+}  // namespace spc

@@ -1,0 +1,87 @@
+#include "manager/start_up.h"
+
+#include <string>
+#include <vector>
+
+#include "basic/list_input.h"
+#include "store/file_names.h"
+#include "store/places.h"
+#include "store/volume_labels.h"
+#include "ui/screen.h"
+
+namespace spc {
+namespace {
+
+constexpr char kFamilyCode[] = "IRX";
+
+// Rows n = 2..6 of the control-chart factors: A2, d2, D2, D4.
+constexpr float kChartFactors[5][4] = {
+    {1.880f, 1.128f, 3.686f, 3.267f}, {1.023f, 1.693f, 4.358f, 2.575f},
+    {0.729f, 2.059f, 4.698f, 2.282f}, {0.577f, 2.326f, 4.918f, 2.115f},
+    {0.483f, 2.534f, 5.078f, 2.004f},
+};
+
+// Another package session works on this data set: two writers would lose each other's
+// products and studies, so this one leaves before it touches a file.
+[[noreturn]] void RefuseSecondSession(Pc& pc, ManagerState& s) {
+  TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
+  d.Color(s.attrs.normal_fg, s.attrs.normal_bg);
+  d.Cls();
+  d.PrintAt(11, 10, "THE DATA IN " + s.shared.data_root + " IS IN USE BY ANOTHER SESSION.");
+  d.PrintAt(12, 10, "END THE OTHER SESSION FIRST, THEN START AGAIN.");
+  d.PrintAt(14, 10, "PRESS ANY KEY TO EXIT.");
+  pc.WaitKey();
+  pc.EndProgram(1);
+}
+
+}  // namespace
+
+void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& table) {
+  if (handoff_code != 0) return;
+  table = {};
+  for (size_t k = 1; k <= 5; ++k) {
+    for (size_t j = 1; j <= 4; ++j) table[k][j] = kChartFactors[k - 1][j - 1];
+  }
+}
+
+void ReadSystemParameters(Pc& pc, ManagerState& s) {
+  Guarded(*s.trap, PlaceNumber(Place::kReadSystemParameters), [&] {
+    std::vector<std::string> items = ReadListItems(pc.files().ReadFile(kSystemParametersFile), 4);
+    if (items.size() < 4) throw DosError(dos::kInputPastEnd, kSystemParametersFile);
+    s.shared.data_root = items[0];
+    s.shared.display_type = items[1];
+    s.shared.colour_set = items[2];
+    s.shared.report_heading = items[3];
+  });
+  if (s.shared.display_type == "H") s.shared.colour_set = "M";
+}
+
+void StartUp(Pc& pc, ManagerState& s) {
+  pc.ClearKeyboardStatus();
+  s.shared.family_code = kFamilyCode;
+  if (!IsVolumeLetter(s.shared.volume_letter)) s.shared.volume_letter = "A";
+  s.page_drawn = {};
+  pc.HideFunctionKeyLabels();
+  const bool fresh = s.shared.handoff_code == handoff::kOrdinary;
+  if (fresh) ReadSystemParameters(pc, s);
+  s.attrs = SetDisplayAttributes(pc, s.shared.display_type, s.shared.colour_set);
+  FillChartConstants(s.shared.handoff_code, s.shared.chart_constants);
+  // MKDIR of a name that exists fails with 75, and the trap goes on at both places without a
+  // word: a directory that exists is not made again, which spares each start two errors.
+  if (!pc.files().Exists(FamilyDirName(s.shared))) {
+    Guarded(*s.trap, PlaceNumber(Place::kMakeFamilyDir),
+            [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
+  }
+  if (!pc.files().LockSessionDir(FamilyDirName(s.shared))) RefuseSecondSession(pc, s);
+  if (!pc.files().Exists(VolumeDirName(s.shared))) {
+    Guarded(*s.trap, PlaceNumber(Place::kMakeVolumeDir),
+            [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
+  }
+  pc.files().CloseAll();
+  LoadVolumeLabel(pc, s);
+  EraseAllPages(pc, ScreenOf(s));
+}
+
+}  // namespace spc

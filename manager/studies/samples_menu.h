@@ -1,0 +1,12 @@
+// The samples menu, the third menu level of the data manager.
+#pragma once
+
+#include "platform/pc.h"
+#include "manager/state/manager_state.h"
+
+namespace spc {
+
+// SamplesLevel: runs the samples menu until the user leaves it; returns where to go next.
+Destination RunSamplesMenu(Pc& pc, ManagerState& s);
+
+}  // namespace spc

@@ -1,0 +1,17 @@
+// Every program of the package: its name and its entry. The build reads this list too (one
+// executable per line), so a program is added here and nowhere else.
+// SPC_PROGRAM(name, entry)
+SPC_PROGRAM("IRX-MAN", IrxManMain)
+SPC_PROGRAM("IRX-REPA", IrxRepaMain)
+SPC_PROGRAM("CALXFER", CalXferMain)
+SPC_PROGRAM("PK-MAN", PkManMain)
+SPC_PROGRAM("PK-ENT", PkEntMain)
+SPC_PROGRAM("PK-BASE", PkBaseMain)
+SPC_PROGRAM("ZONEMULT", ZoneMultMain)
+SPC_PROGRAM("PK-STA", PkStaMain)
+SPC_PROGRAM("PK-CAP", PkCapMain)
+SPC_PROGRAM("CHARTPLT", ChartPltMain)
+SPC_PROGRAM("GR-QUICK", GrQuickMain)
+SPC_PROGRAM("GR-FULL", GrFullMain)
+SPC_PROGRAM("GR-BIAS", GrBiasMain)
+SPC_PROGRAM("GR-SLOPE", GrSlopeMain)

@@ -1,0 +1,390 @@
+#include "entry/pk_ent.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "basic/round_to.h"
+#include "store/characteristic_record.h"
+#include "store/coding.h"
+#include "store/corrective_record.h"
+#include "store/file_names.h"
+#include "store/sample_file.h"
+#include "tests/support/test_machine.h"
+
+namespace spc {
+namespace {
+
+using test::TestMachine;
+
+TEST(CheckedReading, Cases) {
+  struct Case {
+    const char* text;
+    int left, right;
+    std::optional<float> want;
+  };
+  const Case cases[] = {
+      {"12.5", 2, 1, 12.5f},
+      {" 12.5 ", 2, 1, 12.5f},
+      {"012.5", 2, 1, 12.5f},  // a leading zero is no digit of the value
+      {"-3.25", 1, 2, -3.25f},
+      {"+7", 1, 0, 7.0f},
+      {".5", 0, 1, 0.5f},
+      {"5.", 1, 0, 5.0f},
+      {"12.345", 2, 3, RoundTo(12.345f, 3)},
+      {"12.55", 2, 1, std::nullopt},
+      {"123", 2, 1, std::nullopt},
+      {"", 2, 1, std::nullopt},
+      {"-", 2, 1, std::nullopt},
+      {".", 2, 1, std::nullopt},
+      {"1E3", 4, 0, std::nullopt},
+      {"1.2.3", 2, 2, std::nullopt},
+      {"1 2", 2, 2, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckedReading(c.text, c.left, c.right), c.want) << c.text;
+}
+
+TEST(CheckedTime, Cases) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> want;
+  };
+  const Case cases[] = {{"8:05", "08:05"},       {"23:59", "23:59"},
+                        {"00:00", "00:00"},      {"", ""},
+                        {"24:00", std::nullopt}, {"12:60", std::nullopt},
+                        {"1205", std::nullopt},  {"7:5", std::nullopt},
+                        {":30", std::nullopt},   {"1a:00", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(CheckedTime(c.text), c.want) << c.text;
+}
+
+TEST(SplitCsvLine, Quotes) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SplitCsvLine("a,\"b,c\",d"), (V{"a", "b,c", "d"}));
+  EXPECT_EQ(SplitCsvLine("\"x\"\"y\",,"), (V{"x\"y", "", ""}));
+  EXPECT_EQ(SplitCsvLine(""), (V{""}));
+  EXPECT_EQ(SplitCsvLine("\"open,1"), std::nullopt);
+}
+
+std::vector<Characteristic> TwoCharacteristics() {
+  Characteristic a;
+  a.digits_left = 2;
+  a.digits_right = 1;
+  Characteristic b;
+  b.digits_left = 1;
+  b.digits_right = 3;
+  return {a, b};
+}
+
+TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int bad_line;  // 0: accepted, or refused as a whole
+    const char* error;
+    size_t samples;
+  };
+  const std::string header = "DATE,TIME,COMMENT,D1,D2,L1,L2\r\n";
+  const std::string good = "3/7/94,8:00,first,12.5,12.4,0.051,0.052\r\n";
+  const Case cases[] = {
+      {"header and CR LF", header + good + good + "\r\n\r\n", 0, "", 2},
+      // Spreadsheets put a byte order mark before the first field of a UTF-8 file.
+      {"byte order mark", "\xEF\xBB\xBF" + header + good, 0, "", 1},
+      {"byte order mark, no header", "\xEF\xBB\xBF" + good, 0, "", 1},
+      {"no header, LF", "03-07-1994,08:00,,1,2,0,0\n", 0, "", 1},
+      {"field count", header + good + "03-07-1994,08:00,x,1,2,3\r\n", 3, "6 FIELDS, NOT 7", 0},
+      {"blank line inside", good + "\r\n" + good, 2, "1 FIELDS, NOT 7", 0},
+      {"a header later", good + header, 2, "DATE IS NOT MM-DD-YYYY", 0},
+      {"bad date", "02-30-1994,08:00,,1,2,0,0\n", 1, "DATE IS NOT MM-DD-YYYY", 0},
+      {"bad time", "03-07-1994,8.00,,1,2,0,0\n", 1, "TIME IS NOT HH:MM", 0},
+      {"long comment", "03-07-1994,08:00,123456789012345678901,1,2,0,0\n", 1,
+       "COMMENT OVER 20 CHARACTERS", 0},
+      {"too many digits", good + "03-07-1994,08:00,,1,2,0.0511,0\n", 2,
+       "CHAR. 2 READING 1 BAD VALUE", 0},
+      {"too big", "03-07-1994,08:00,,1,100,0,0\n", 1, "CHAR. 1 READING 2 BAD VALUE", 0},
+      {"quote", "03-07-1994,08:00,\"a,b,1,2,0,0\n", 1, "A QUOTE IS NOT CLOSED", 0},
+      {"header alone", header, 0, "THE FILE HOLDS NO SAMPLE", 0},
+      {"empty", "", 0, "THE FILE HOLDS NO SAMPLE", 0},
+  };
+  for (const Case& c : cases) {
+    const ImportCheck got = CheckSampleCsv(c.text, TwoCharacteristics(), 2);
+    EXPECT_EQ(got.bad_line, c.bad_line) << c.name;
+    EXPECT_EQ(got.error, c.error) << c.name;
+    EXPECT_EQ(got.samples.size(), c.samples) << c.name;
+  }
+  const ImportCheck ok =
+      CheckSampleCsv("3/7/94,8:00,\"lot 7, a\",12.5,-3,0.051,1\n", TwoCharacteristics(), 2);
+  ASSERT_EQ(ok.samples.size(), 1u);
+  EXPECT_EQ(ok.samples[0].date, "03-07-1994");
+  EXPECT_EQ(ok.samples[0].time, "08:00");
+  EXPECT_EQ(ok.samples[0].comment, "LOT 7, A");
+  EXPECT_EQ(ok.samples[0].readings[0][0], 12.5f);
+  EXPECT_EQ(ok.samples[0].readings[0][1], -3.0f);
+  EXPECT_EQ(ok.samples[0].readings[1][0], RoundTo(0.051f, 3));
+  EXPECT_EQ(ok.samples[0].readings[1][1], 1.0f);
+}
+
+// Product 5 of two characteristics (2.1 and 1.3 digits), two readings per sample, study 1
+// holding one sample made byte by byte with bytes no field owns.
+class Entry : public ::testing::Test {
+ protected:
+  static constexpr int kLength = 100;  // 25 x 2 + 50
+
+  Entry() {
+    m.StopAt("IRX-MAN");
+    m.files().MakeDir("IRXDATA");
+    m.files().MakeDir("IRXDATA\\A");
+    std::string chars;
+    const std::vector<Characteristic> list = TwoCharacteristics();
+    const char* names[] = {"DIAMETER", "FLATNESS"};
+    for (size_t c = 0; c < 2; ++c) {
+      std::string rec(kCharacteristicRecordLength, '\0');
+      Characteristic ch = list[c];
+      ch.name = names[c];
+      EncodeCharacteristicRecord(rec, ch);
+      chars += rec;
+    }
+    m.WriteFile("IRXDATA\\A\\IRX-5", chars);
+    first_ = std::string(kLength, '\0');
+    PutText(first_, 0, "01-02-1994", 10);
+    PutText(first_, 10, "07:00", 5);
+    PutText(first_, 15, "FIRST", 20);
+    PutText(first_, 35, "UNKNOWN BYTES..", 15);
+    first_[50] = 'T';
+    PutSingle(first_, 51, 12.5f);
+    PutSingle(first_, 55, 12.4f);
+    PutSingle(first_, 59, 99.0f);  // reading 3, past the readings per sample
+    first_[75] = 'S';
+    PutSingle(first_, 76, 0.05f);
+    sample_file_ = std::string(kLength, ' ') + first_;
+    m.WriteFile(kSamples, sample_file_);
+    codes_ = std::string(45, ' ');
+    codes_[0] = '*';
+    EncodeCorrectiveCodes(codes_, 1, CorrectiveCodes{"C1", "R1"});
+    codes_.replace(41, 4, "ZZZZ");
+    m.WriteFile(kCodes, codes_);
+  }
+
+  SharedBlock Block() const {
+    SharedBlock b;
+    b.volume_letter = "A";
+    b.product_number = 5;
+    b.study_number = 1;
+    b.study_count = 1;
+    b.characteristic_number = 1;
+    b.characteristic_count = 2;
+    b.readings_per_sample = 2;
+    b.product_name = "WIDGET";
+    b.product_user_field1 = "OPERATOR";
+    b.data_root = "";
+    b.display_type = "C";
+    b.colour_set = "C";
+    b.family_code = "IRX";
+    return b;
+  }
+
+  test::RunResult Run(const std::string& keys, SharedBlock b) {
+    m.Keys(keys);
+    return m.Run("PK-ENT", EncodeSharedBlock(b), {}, /*expect_keys_exhausted=*/true);
+  }
+  test::RunResult Run(const std::string& keys) { return Run(keys, Block()); }
+
+  SharedBlock HandedBack() {
+    std::string error;
+    auto b = DecodeSharedBlock(m.starts().back().block.value_or(""), error);
+    EXPECT_TRUE(b) << error;
+    return b.value_or(SharedBlock{});
+  }
+
+  static constexpr const char* kSamples = "IRXDATA\\A\\IRX-5.1";
+  static constexpr const char* kCodes = "IRXDATA\\A\\IRXX-5.1";
+  TestMachine m;
+  std::string first_;
+  std::string sample_file_;
+  std::string codes_;
+};
+
+TEST_F(Entry, ListsTheSamples) {
+  Run("");
+  EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY");
+  EXPECT_EQ(m.Text(3, 2, 41), "  NO. DATE       TIME  FLAGS      COMMENT");
+  EXPECT_EQ(m.Text(4, 2, 41), "    1 01-02-1994 07:00 TS         FIRST  ");
+  EXPECT_EQ(m.Text(3, 49, 15), "PRODUCT: WIDGET");
+  EXPECT_EQ(m.Text(9, 49, 23), "SAMPLES IN STUDY:     1");
+  EXPECT_EQ(m.Text(13, 49, 11), "SAMPLE NO.:");
+  EXPECT_EQ(m.Text(24, 49, 9), "<F2> EXIT");
+}
+
+TEST_F(Entry, ATypedSampleLandsByteForByte) {
+  // Date as the system gives it; time typed over the system's.
+  Run("F1 Enter \"09:30\" Enter \"lot a\" Enter Enter \"12.5\" Enter \"12.6\" Enter \"a1\" "
+      "PgDn Ctrl+Left Ctrl+Left \"0.05\" Enter \"0.06\" F1 F2");
+  ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
+  EXPECT_EQ(m.starts()[0].name, "IRX-MAN");
+  EXPECT_EQ(HandedBack().handoff_code, handoff::kSamplesMenu);
+
+  std::string want(kLength, '\0');
+  PutText(want, 0, "06-15-1994", 10);
+  PutText(want, 10, "09:30", 5);
+  PutText(want, 15, "LOT A", 20);
+  want[50] = 'T';
+  PutSingle(want, 51, 12.5f);
+  PutSingle(want, 55, RoundTo(12.6f, 1));
+  want[75] = 'T';
+  PutSingle(want, 76, RoundTo(0.05f, 3));
+  PutSingle(want, 80, RoundTo(0.06f, 3));
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + want);
+
+  std::string record(45, ' ');
+  EncodeCorrectiveCodes(record, 1, CorrectiveCodes{"A1", ""});
+  EXPECT_EQ(m.ReadFile(kCodes), codes_ + record);
+}
+
+TEST_F(Entry, AnEditKeepsTheBytesNoFieldOwns) {
+  // Sample 1: comment, characteristic 2 deleted, the codes of characteristic 1 cleared.
+  Run("\"1\" Enter Enter Enter \"SECOND\" PgDn \"F\" PgUp Ctrl+Right Ctrl+Right Ctrl+Right "
+      "Del Del Enter Del Del F1 F2");
+  ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
+  std::string want = first_;
+  PutText(want, 15, "SECOND", 20);
+  want[75] = 'F';
+  EXPECT_EQ(m.ReadFile(kSamples), std::string(kLength, ' ') + want);
+  std::string codes = codes_;
+  EncodeCorrectiveCodes(codes, 1, CorrectiveCodes{"", ""});
+  EXPECT_EQ(m.ReadFile(kCodes), codes);  // entry mark and bytes 41..44 kept
+}
+
+// A corrective action file cut short inside sample 2's record: the bytes that are there are
+// sample 2's, as the report program reads them, and an edit keeps them.
+TEST_F(Entry, APartRecordOfCodesIsReadAndKept) {
+  m.WriteFile(kSamples, sample_file_ + first_);
+  const std::string part = std::string("*\0\0R2", 5) + std::string(10, ' ');
+  m.WriteFile(kCodes, codes_ + part);
+  Run("\"2\" Enter");
+  EXPECT_EQ(m.Text(3, 2, 12), "SAMPLE NO. 2");
+  EXPECT_EQ(m.Text(18, 22, 2), "R2");
+  Run("\"2\" Enter F1 F2");
+  EXPECT_EQ(m.ReadFile(kCodes), codes_ + "*  R2" + std::string(40, ' '));
+}
+
+// A study whose sample file is empty (opening a missing file makes it so) gets a header of
+// three blank user fields before its first sample, not zero bytes.
+TEST_F(Entry, TheFirstSampleOfAnEmptyFileWritesABlankHeader) {
+  m.WriteFile(kSamples, "");
+  Run("F1 F6 F1 F2");
+  const std::string file = m.ReadFile(kSamples);
+  ASSERT_EQ(file.size(), 2u * kLength);
+  EXPECT_EQ(file.substr(0, kLength), std::string(30, ' ') + std::string(kLength - 30, '\0'));
+  EXPECT_EQ(file.substr(kLength, 10), "06-15-1994");
+}
+
+TEST_F(Entry, AValueBeyondTheDigitsIsRefused) {
+  Run("F1 Enter Enter Enter Enter \"123\" F1");
+  EXPECT_EQ(m.Text(13, 49, 26), "INVALID DATA.  Correct and");
+  EXPECT_EQ(m.Text(15, 49, 17), "READING 1 AS ##.#");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_);
+  // A skipped sample needs no readings.
+  Run("F1 F6 F1 F2");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), sample_file_.size() + kLength);
+}
+
+TEST_F(Entry, ImportWritesEverySampleOrNone) {
+  m.WriteFile("BAD.CSV",
+              "DATE,TIME,COMMENT,D1,D2,F1,F2\r\n"
+              "3/7/94,8:00,ONE,12.5,12.4,0.051,0.052\r\n"
+              "3/8/94,8:00,TWO,12.5,12.4,0.0511,0.052\r\n");
+  Run("F3 \"bad.csv\" Enter");
+  EXPECT_EQ(m.Text(15, 49, 19), "CSV LINE 3 REFUSED:");
+  EXPECT_EQ(m.Text(16, 49, 27), "CHAR. 2 READING 1 BAD VALUE");
+  EXPECT_EQ(m.Text(17, 49, 17), "NOTHING IMPORTED.");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_);
+  EXPECT_EQ(m.ReadFile(kCodes), codes_);
+
+  m.WriteFile("GOOD.CSV",
+              "3/7/94,8:00,\"one, two\",12.5,12.4,0.051,0.052\n"
+              "03-08-1994,,,1,2,3,4\n");
+  Run("F3 \"GOOD.CSV\" Enter F2");
+  std::string one(kLength, '\0');
+  PutText(one, 0, "03-07-1994", 10);
+  PutText(one, 10, "08:00", 5);
+  PutText(one, 15, "ONE, TWO", 20);
+  one[50] = 'T';
+  PutSingle(one, 51, 12.5f);
+  PutSingle(one, 55, RoundTo(12.4f, 1));
+  one[75] = 'T';
+  PutSingle(one, 76, RoundTo(0.051f, 3));
+  PutSingle(one, 80, RoundTo(0.052f, 3));
+  std::string two(kLength, '\0');
+  PutText(two, 0, "03-08-1994", 10);
+  PutText(two, 10, "", 5);
+  PutText(two, 15, "", 20);
+  two[50] = 'T';
+  PutSingle(two, 51, 1);
+  PutSingle(two, 55, 2);
+  two[75] = 'T';
+  PutSingle(two, 76, 3);
+  PutSingle(two, 80, 4);
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + one + two);
+  EXPECT_EQ(m.ReadFile(kCodes), codes_);  // imports carry no codes
+}
+
+// Sample numbers are 16-bit whole numbers everywhere in the package: a study holds at most
+// 32767 samples, and neither an import nor a new sample goes past that.
+TEST_F(Entry, AStudyHoldsAtMost32767Samples) {
+  std::string full = sample_file_;
+  for (int k = 2; k <= 32766; ++k) full += first_;
+  m.WriteFile(kSamples, full);
+  m.WriteFile("TWO.CSV", "3/7/94,8:00,,1,2,0,0\n3/8/94,8:00,,1,2,0,0\n");
+  Run("F3 \"TWO.CSV\" Enter");
+  EXPECT_EQ(m.Text(15, 49, 17), "CSV FILE REFUSED:");
+  EXPECT_EQ(m.Text(16, 49, 27), "OVER 32767 SAMPLES IN STUDY");
+  EXPECT_EQ(m.Text(17, 49, 17), "NOTHING IMPORTED.");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size());
+
+  m.WriteFile("ONE.CSV", "3/7/94,8:00,,1,2,0,0\n");
+  Run("F3 \"ONE.CSV\" Enter");
+  EXPECT_EQ(m.Text(15, 49, 20), "1 SAMPLES IMPORTED. ");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size() + kLength);
+
+  Run("F1");
+  EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY");
+  EXPECT_EQ(m.Text(15, 49, 22), "THE STUDY IS FULL: NO ");
+  EXPECT_EQ(m.Text(16, 49, 26), "SAMPLE CAN BE ADDED TO IT.");
+  EXPECT_EQ(m.ReadFile(kSamples).size(), full.size() + kLength);
+}
+
+TEST_F(Entry, HandsBackWithCodeOneWithoutACurrentCharacteristic) {
+  SharedBlock b = Block();
+  b.characteristic_number = 0;
+  b.reserved[3] = 'Q';
+  Run("F2", b);
+  ASSERT_EQ(m.starts().size(), 1u);
+  SharedBlock back = HandedBack();
+  EXPECT_EQ(back.handoff_code, handoff::kSamplesFirstCharacteristic);
+  back.handoff_code = b.handoff_code;
+  std::string error;
+  EXPECT_EQ(back, *DecodeSharedBlock(EncodeSharedBlock(b), error));
+}
+
+TEST_F(Entry, RefusesADeletedStudy) {
+  std::string marker(kLength, '\0');
+  PutText(marker, 0, "DLT", 10);
+  m.WriteFile(kSamples, std::string(kLength, ' ') + marker);
+  Run("x F2");
+  EXPECT_EQ(m.starts().size(), 1u);
+  Run("");
+  EXPECT_EQ(m.Text(15, 49, 23), "DELETED STUDY IN MEMORY");
+}
+
+TEST_F(Entry, DamagedBlockLeavesForThePackageMenu) {
+  m.StopAt("PK-MAN");
+  m.Keys("x");
+  m.Run("PK-ENT", std::string("SPCB\x01\x00\xff\xff\xff\x7f", 10));
+  EXPECT_EQ(m.Text(12, 1, 48), "PK-ENT: the shared block handed over is damaged:");
+  ASSERT_EQ(m.starts().size(), 1u);
+  EXPECT_EQ(m.starts()[0].name, "PK-MAN");
+}
+
+}  // namespace
+}  // namespace spc

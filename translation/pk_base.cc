@@ -1,0 +1,264 @@
+#include "translation/pk_base.h"
+
+#include <shapefil.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "basic/leading_number.h"
+#include "basic/number_text.h"
+#include "basic/print_using.h"
+#include "basic/trim.h"
+#include "handed/handed_block.h"
+#include "platform/keys.h"
+#include "platform/trap.h"
+#include "store/file_names.h"
+#include "store/places.h"
+#include "ui/edit_field.h"
+#include "ui/screen.h"
+#include "ui/screen_pieces.h"
+#include "ui/status_header.h"
+
+namespace spc {
+namespace {
+
+constexpr int kPanel = 49;
+constexpr int kNumberWidth = 16;
+
+// Every failure: the code and place on the bottom line; F10 tries again, F2 gives up and
+// the block goes back to the data manager.
+class TranslationTrap : public ErrorTrap {
+ public:
+  explicit TranslationTrap(Pc& pc) : pc_(pc) {}
+  TrapAction Handle(int place, int code) override {
+    pc_.display().PrintAt(25, 3,
+                          "DISK ERROR # " + PrintNumber(code) + " AT LINE # " + PrintNumber(place) +
+                              " <F10> RETRY  <F2> EXIT");
+    for (;;) {
+      Key k = GetKey(pc_);
+      if (k == key::Extended(key::kF10)) {
+        pc_.display().PrintAt(25, 3, std::string(45, '\xCD'));
+        return TrapAction::kRetry;
+      }
+      if (k == key::Extended(key::kF2)) return TrapAction::kEnd;
+    }
+  }
+
+ private:
+  Pc& pc_;
+};
+
+int Decimals(const SharedBlock& b) {
+  return std::clamp<int>(b.digits_right, 0, 8);
+}
+
+int Readings(const SharedBlock& b) {
+  return std::clamp<int>(b.readings_per_sample, 1, kMaxReadings);
+}
+
+int Rows(const SharedBlock& b) {
+  return std::clamp<int>(b.retrieved_count, 0, kMaxSamples);
+}
+
+std::string Number(float value, int decimals) {
+  std::string mask(kNumberWidth - decimals - 1, '#');
+  if (decimals > 0) mask += "." + std::string(static_cast<size_t>(decimals), '#');
+  return Trim(PrintUsing(mask, {value}));
+}
+
+std::string CsvText(const std::string& text) {
+  const std::string t = RightTrim(text);
+  if (t.find_first_of(",\"") == std::string::npos) return t;
+  std::string out = "\"";
+  for (char c : t) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+// Makes every folder of a DOS path that is not there yet.
+void MakeFolders(Pc& pc, ErrorTrap& trap, const std::string& folder) {
+  std::string path;
+  size_t start = 0;
+  while (start <= folder.size()) {
+    size_t end = folder.find_first_of("\\/", start);
+    if (end == std::string::npos) end = folder.size();
+    path = folder.substr(0, end);
+    const std::string part = folder.substr(start, end - start);
+    const bool drive_or_root = part.empty() || (part.size() == 2 && part[1] == ':');
+    if (!drive_or_root && !pc.files().Exists(path)) {
+      Guarded(trap, PlaceNumber(Place::kTranslationMakeFolder), [&] { pc.files().MakeDir(path); });
+    }
+    start = end + 1;
+  }
+}
+
+struct Translation {
+  Pc& pc;
+  SharedBlock b;
+  TranslationTrap trap;
+  ScreenContext ctx;
+  std::string folder = "TRANSLAT";
+  explicit Translation(Pc& p) : pc(p), trap(p) {}
+};
+
+void Draw(Translation& t) {
+  TextDisplay& d = t.pc.display();
+  const SharedBlock& b = t.b;
+  DrawFrame(t.pc, t.ctx, "dBASE/Lotus TRANSLATION");
+  SetNormalColours(t.pc, t.ctx);
+  ShowProductHeader(t.pc, t.ctx, b.product_name, b.product_id);
+  ShowStudyHeader(t.pc, t.ctx, b.study_number, b.product_user_field1, b.study_user_field1);
+  ShowCharacteristicHeader(t.pc, t.ctx, b.characteristic_number, b.characteristic_name);
+  ShowSampleRangeHeader(t.pc, t.ctx, b.range_from, b.range_to, b.range_start_date,
+                        b.range_end_date);
+  d.PrintAt(4, 2, "SAMPLES RETRIEVED: " + NumText(Rows(b)));
+  d.PrintAt(5, 2, "VALID SAMPLES:     " + NumText(static_cast<int>(b.non_deleted_count)));
+  if (Rows(b) == 0) {
+    d.PrintAt(7, 2, "NO SAMPLES TO TRANSLATE: A STUDY NEEDS");
+    d.PrintAt(8, 2, "2 OR MORE NON-DELETED SAMPLES.");
+  } else {
+    d.PrintAt(7, 2, "FOLDER FOR THE FILES:");
+    d.PrintAt(10, 2, "FILES: " + TranslationFileBase(b) + ".DBF (dBASE III)");
+    d.PrintAt(11, 2, "       " + TranslationFileBase(b) + ".CSV (Lotus and others)");
+    d.PrintAt(22, kPanel, "<F1> WRITE THE FILES");
+  }
+  d.PrintAt(24, kPanel, "<F2> EXIT");
+}
+
+void Write(Translation& t) {
+  TextDisplay& d = t.pc.display();
+  for (int row = 15; row <= 18; ++row) BlankPanelRow(t.pc, row);
+  const std::string folder = Trim(t.folder);
+  if (folder.empty()) {
+    d.PrintAt(15, kPanel, "NAME A FOLDER FIRST.");
+    return;
+  }
+  MakeFolders(t.pc, t.trap, folder);
+  const std::string base = folder + "\\" + TranslationFileBase(t.b);
+  // The library names its file with ".dbf"; the package's names are upper case.
+  const std::string host = t.pc.files().HostPath(folder) + "/" + TranslationFileBase(t.b);
+  Guarded(t.trap, PlaceNumber(Place::kTranslationWriteDbf), [&] {
+    if (!WriteTranslationDbf(host + ".dbf", t.b, t.pc.Date()))
+      throw DosError(dos::kDeviceIo, base + ".DBF");
+    HostFs& fs = t.pc.files().host();
+    if (fs.Exists(host + ".DBF")) fs.Remove(host + ".DBF");
+    if (int err = fs.Rename(host + ".dbf", host + ".DBF"); err != 0)
+      throw DosError(DosCodeFromErrno(err, DosOp::kRename, false), base + ".DBF");
+  });
+  Guarded(t.trap, PlaceNumber(Place::kTranslationWriteCsv),
+          [&] { t.pc.files().WriteFile(base + ".CSV", TranslationCsv(t.b)); });
+  d.PrintAt(15, kPanel, "FILES WRITTEN INTO");
+  d.PrintAt(16, kPanel, folder.substr(0, 30));
+}
+
+void Run(Translation& t) {
+  Draw(t);
+  for (;;) {
+    if (Rows(t.b) == 0) {
+      while (GetKey(t.pc) != key::Extended(key::kF2)) {
+      }
+      return;
+    }
+    Key last;
+    EditField(t.pc, 8, 2, t.folder, 44, ";<", "C", last, t.b.display_type);
+    const uint8_t code = key::ExtendedCode(last);
+    if (code == key::kF2) return;
+    if (code == key::kF1) Write(t);
+  }
+}
+
+}  // namespace
+
+std::string TranslationFileBase(const SharedBlock& b) {
+  return "P" + NumText(static_cast<int>(b.product_number)) + "S" +
+         NumText(static_cast<int>(b.study_number)) + "C" +
+         NumText(static_cast<int>(b.characteristic_number));
+}
+
+std::string TranslationCsv(const SharedBlock& b) {
+  const int decimals = Decimals(b);
+  std::string out = "ROW,DATE,TIME,COMMENT,FLAG";
+  for (int j = 1; j <= Readings(b); ++j) out += ",READING" + NumText(j);
+  out += ",VALUE,MRANGE\r\n";
+  for (int i = 1; i <= Rows(b); ++i) {
+    const size_t row = static_cast<size_t>(i);
+    const auto& texts = b.sample_texts[row];
+    out += NumText(i) + "," + CsvText(texts[0]) + "," + CsvText(texts[1]) + "," +
+           CsvText(texts[2]) + "," + CsvText(b.sample_flags[row]);
+    for (int j = 1; j <= Readings(b); ++j)
+      out += "," + Number(b.readings[row][static_cast<size_t>(j)], decimals);
+    out += "," + Number(b.individual_values[row], decimals) + "," +
+           Number(b.moving_ranges[row], decimals) + "\r\n";
+  }
+  return out;
+}
+
+bool WriteTranslationDbf(const std::string& host_path, const SharedBlock& b,
+                         const std::string& date) {
+  // Code page 437, the one the texts are in.
+  DBFHandle dbf = DBFCreateEx(host_path.c_str(), "LDID/1");
+  if (dbf == nullptr) return false;
+  // The library's own default is a fixed day; the header should say when the file was made.
+  if (date.size() == 10) {
+    const int year = static_cast<int>(LeadingNumber(date.substr(6, 4)));
+    DBFSetLastModifiedDate(dbf, year - 1900, static_cast<int>(LeadingNumber(date.substr(0, 2))),
+                           static_cast<int>(LeadingNumber(date.substr(3, 2))));
+  }
+  const int decimals = Decimals(b);
+  bool ok = DBFAddField(dbf, "ROW", FTInteger, 3, 0) >= 0 &&
+            DBFAddField(dbf, "DATE", FTString, 10, 0) >= 0 &&
+            DBFAddField(dbf, "TIME", FTString, 5, 0) >= 0 &&
+            DBFAddField(dbf, "COMMENT", FTString, 20, 0) >= 0 &&
+            DBFAddField(dbf, "FLAG", FTString, 1, 0) >= 0;
+  for (int j = 1; ok && j <= Readings(b); ++j) {
+    const std::string name = "READING" + NumText(j);
+    ok = DBFAddField(dbf, name.c_str(), FTDouble, kNumberWidth, decimals) >= 0;
+  }
+  ok = ok && DBFAddField(dbf, "VALUE", FTDouble, kNumberWidth, decimals) >= 0 &&
+       DBFAddField(dbf, "MRANGE", FTDouble, kNumberWidth, decimals) >= 0;
+  for (int i = 1; ok && i <= Rows(b); ++i) {
+    const size_t row = static_cast<size_t>(i);
+    const int record = i - 1;
+    int field = 0;
+    ok = DBFWriteIntegerAttribute(dbf, record, field++, i) != 0;
+    for (size_t t = 0; ok && t < 3; ++t)
+      ok = DBFWriteStringAttribute(dbf, record, field++,
+                                   RightTrim(b.sample_texts[row][t]).c_str()) != 0;
+    ok = ok && DBFWriteStringAttribute(dbf, record, field++, b.sample_flags[row].c_str()) != 0;
+    // Numbers go through their decimal text, so the file holds the value as the screens show it.
+    for (int j = 1; ok && j <= Readings(b); ++j)
+      ok = DBFWriteDoubleAttribute(
+               dbf, record, field++,
+               LeadingNumber(Number(b.readings[row][static_cast<size_t>(j)], decimals))) != 0;
+    ok = ok &&
+         DBFWriteDoubleAttribute(dbf, record, field++,
+                                 LeadingNumber(Number(b.individual_values[row], decimals))) != 0 &&
+         DBFWriteDoubleAttribute(dbf, record, field++,
+                                 LeadingNumber(Number(b.moving_ranges[row], decimals))) != 0;
+  }
+  DBFClose(dbf);
+  return ok;
+}
+
+void PkBaseMain(Pc& pc) {
+  Translation t(pc);
+  t.b = HandedBlockOrPackageMenu(pc, "PK-BASE");
+  TextDisplay& d = pc.display();
+  t.ctx =
+      ScreenContext{t.b.display_type,  t.b.colour_set,
+                    t.b.family_code,   SetDisplayAttributes(pc, t.b.display_type, t.b.colour_set),
+                    t.b.volume_letter, std::string(20, ' ')};
+  try {
+    t.ctx.volume_label =
+        HandedVolumeLabel(pc, t.trap, t.b, PlaceNumber(Place::kTranslationReadVolumeLabel));
+    Run(t);
+  } catch (const ProgramEnd&) {
+    // The user gave up after a failure: the block goes back all the same.
+  }
+  t.b.handoff_code = handoff::kTranslation;
+  d.Cls();
+  Guarded(t.trap, PlaceNumber(Place::kTranslationHandBack),
+          [&] { pc.StartProgram("IRX-MAN", EncodeSharedBlock(t.b)); });
+}
+
+}  // namespace spc
