@@ -15,6 +15,7 @@
 #include "platform/trap.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
+#include "store/data_store.h"
 #include "store/corrective_record.h"
 #include "store/file_names.h"
 #include "store/places.h"
@@ -29,7 +30,6 @@
 namespace spc {
 namespace {
 
-constexpr int kCorrectiveFile = 4;
 constexpr int kListRows = 20;  // rows 4..23
 constexpr int kFormColumn = 22;
 constexpr int kPanel = 49;
@@ -74,6 +74,23 @@ struct SampleForm {
   std::vector<SlotForm> slots;  // characteristic c at [c - 1]
 };
 
+// PK-ENT reports its file operations at places of its own.
+StorePlaces EntryPlaces() {
+  StorePlaces p;
+  p.open_characteristics = Place::kEntryOpenCharacteristicFile;
+  p.read_characteristic = Place::kEntryReadCharacteristic;
+  p.open_samples = Place::kEntryOpenSampleFile;
+  p.read_sample = Place::kEntryReadSample;
+  p.write_sample = Place::kEntryWriteSample;
+  p.count_samples = Place::kEntryCountSamples;
+  p.open_corrective = Place::kEntryOpenCorrectiveFile;
+  p.read_corrective = Place::kEntryReadCorrective;
+  p.write_corrective = Place::kEntryWriteCorrective;
+  p.count_corrective = Place::kEntryReadCorrective;
+  p.read_volume_label = Place::kEntryReadVolumeLabel;
+  return p;
+}
+
 struct Entry {
   Pc& pc;
   SharedBlock b;
@@ -86,7 +103,10 @@ struct Entry {
   int page_first = 1;
   std::vector<std::string> messages;  // shown in the panel from row 15 after the next draw
 
-  explicit Entry(Pc& p) : pc(p), trap(p) {}
+  DataStore store;
+
+  Entry(Pc& p, SharedBlock block)
+      : pc(p), b(std::move(block)), trap(p), store(p, trap, VolumeOf(b), EntryPlaces()) {}
   int n() const { return static_cast<int>(chars.size()); }
 };
 
@@ -107,66 +127,43 @@ std::string ReadingText(float value, int right) {
 // --- files -------------------------------------------------------------------------------
 
 void OpenFiles(Entry& e) {
-  DosFiles& f = e.pc.files();
   const SharedBlock& b = e.b;
-  Guarded(e.trap, PlaceNumber(Place::kEntryOpenCharacteristicFile), [&] {
-    f.OpenRandom(kCharacteristicFile, CharacteristicFileName(b, b.product_number),
-                 kCharacteristicRecordLength);
-  });
+  e.store.OpenCharacteristics(b.product_number);
   e.chars.clear();
-  for (int c = 1; c <= b.characteristic_count; ++c) {
-    std::string bytes(kCharacteristicRecordLength, '\0');
-    Guarded(e.trap, PlaceNumber(Place::kEntryReadCharacteristic),
-            [&] { bytes = f.Get(kCharacteristicFile, c); });
-    e.chars.push_back(DecodeCharacteristicRecord(bytes));
-  }
-  f.Close(kCharacteristicFile);
+  for (int c = 1; c <= b.characteristic_count; ++c)
+    e.chars.push_back(e.store.CharacteristicAt(c));
+  e.store.Close(kCharacteristicFile);
   e.length = SampleRecordLength(e.n());
-  Guarded(e.trap, PlaceNumber(Place::kEntryOpenSampleFile), [&] {
-    f.OpenRandom(kSampleFile, SampleFileName(b, b.product_number, b.study_number), e.length);
-  });
-  int64_t bytes = 0;
-  Guarded(e.trap, PlaceNumber(Place::kEntryCountSamples), [&] { bytes = f.Lof(kSampleFile); });
-  const int records = RoundHalfEven(static_cast<double>(bytes) / e.length);
-  e.ns = std::max(records - 1, 0);
+  e.store.OpenSamples(b.product_number, b.study_number, e.n());
+  e.ns = e.store.CountSamples();
 }
 
 std::string ReadSampleBytes(Entry& e, int k) {
-  std::string bytes(static_cast<size_t>(e.length), '\0');
-  Guarded(e.trap, PlaceNumber(Place::kEntryReadSample),
-          [&] { bytes = e.pc.files().Get(kSampleFile, int64_t{k} + 1); });
-  return bytes;
+  return e.store.Get(kSampleFile, int64_t{k} + 1, static_cast<size_t>(e.length),
+                     Place::kEntryReadSample);
 }
 
 void WriteSampleBytes(Entry& e, int k, const std::string& bytes) {
   // A file without its whole header (an empty one, as opening a missing file leaves it) gets
   // it first: the user fields that are there, blank where the file ends.
   int64_t length = 0;
-  Guarded(e.trap, PlaceNumber(Place::kEntryCountSamples),
-          [&] { length = e.pc.files().Lof(kSampleFile); });
+  e.store.Run(Place::kEntryCountSamples, [&] { length = e.pc.files().Lof(kSampleFile); });
   if (length < e.length) {
     std::string header = ReadSampleBytes(e, 0);
     EncodeStudyHeader(header, DecodeStudyHeader(header));
-    Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
-            [&] { e.pc.files().Put(kSampleFile, 1, header); });
+    e.store.Put(kSampleFile, 1, header, Place::kEntryWriteSample);
   }
-  Guarded(e.trap, PlaceNumber(Place::kEntryWriteSample),
-          [&] { e.pc.files().Put(kSampleFile, int64_t{k} + 1, bytes); });
+  e.store.Put(kSampleFile, int64_t{k} + 1, bytes, Place::kEntryWriteSample);
 }
 
 std::string CorrectiveName(const Entry& e) {
-  return CorrectiveActionFileName(e.b, e.b.product_number, e.b.study_number);
+  return CorrectiveActionFileName(e.store.volume(), e.b.product_number, e.b.study_number);
 }
 
 // Opens the corrective action file (creating it) and gives its number of records.
 int OpenCorrective(Entry& e) {
-  DosFiles& f = e.pc.files();
-  Guarded(e.trap, PlaceNumber(Place::kEntryOpenCorrectiveFile),
-          [&] { f.OpenRandom(kCorrectiveFile, CorrectiveName(e), kCorrectiveRecordLength); });
-  int64_t bytes = 0;
-  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
-          [&] { bytes = f.Lof(kCorrectiveFile); });
-  return RoundHalfEven(static_cast<double>(bytes) / kCorrectiveRecordLength);
+  e.store.OpenCorrective(e.b.product_number, e.b.study_number);
+  return std::max(e.store.CountRecords(kCorrectiveFile, Place::kEntryReadCorrective), 0);
 }
 
 // Record k of the corrective action file, or a blank record when the file has none yet. A
@@ -174,16 +171,14 @@ int OpenCorrective(Entry& e) {
 // them as sample k's) and is blank past them.
 std::string ReadCorrectiveBytes(Entry& e, int k) {
   const std::string blank(kCorrectiveRecordLength, ' ');
-  if (!e.pc.files().Exists(CorrectiveName(e))) return blank;
+  if (!e.store.Exists(CorrectiveName(e))) return blank;
   OpenCorrective(e);
   int64_t length = 0;
-  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
-          [&] { length = e.pc.files().Lof(kCorrectiveFile); });
+  e.store.Run(Place::kEntryReadCorrective, [&] { length = e.pc.files().Lof(kCorrectiveFile); });
   const int64_t start = int64_t{k - 1} * kCorrectiveRecordLength;
   if (length <= start) return blank;
-  std::string bytes = blank;
-  Guarded(e.trap, PlaceNumber(Place::kEntryReadCorrective),
-          [&] { bytes = e.pc.files().Get(kCorrectiveFile, k); });
+  std::string bytes;
+  if (!e.store.TryGet(kCorrectiveFile, k, 0, Place::kEntryReadCorrective, bytes)) return blank;
   const auto there =
       static_cast<size_t>(std::min<int64_t>(length - start, kCorrectiveRecordLength));
   bytes.replace(there, bytes.size() - there, blank.substr(there));
@@ -195,13 +190,9 @@ void WriteCorrectiveBytes(Entry& e, int k, const std::string& bytes) {
   const int count = OpenCorrective(e);
   for (int r = count + 1; r <= k; ++r) {
     const std::string record = r == k ? bytes : std::string(kCorrectiveRecordLength, ' ');
-    Guarded(e.trap, PlaceNumber(Place::kEntryWriteCorrective),
-            [&] { e.pc.files().Put(kCorrectiveFile, r, record); });
+    e.store.Put(kCorrectiveFile, r, record, Place::kEntryWriteCorrective);
   }
-  if (k <= count) {
-    Guarded(e.trap, PlaceNumber(Place::kEntryWriteCorrective),
-            [&] { e.pc.files().Put(kCorrectiveFile, k, bytes); });
-  }
+  if (k <= count) e.store.Put(kCorrectiveFile, k, bytes, Place::kEntryWriteCorrective);
 }
 
 // The sample record with the form's fields put in; offsets 35..49, readings past the
@@ -748,8 +739,7 @@ ImportCheck CheckSampleCsv(std::string_view text, const std::vector<Characterist
 }
 
 void PkEntMain(Pc& pc) {
-  Entry e(pc);
-  e.b = HandedBlockOrPackageMenu(pc, "PK-ENT");
+  Entry e(pc, HandedBlockOrPackageMenu(pc, "PK-ENT"));
   TextDisplay& d = pc.display();
   e.readings = std::clamp<int>(e.b.readings_per_sample, 1, kMaxReadings);
   e.ctx =
@@ -758,7 +748,7 @@ void PkEntMain(Pc& pc) {
                     e.b.volume_letter, std::string(20, ' ')};
   try {
     e.ctx.volume_label =
-        HandedVolumeLabel(pc, e.trap, e.b, PlaceNumber(Place::kEntryReadVolumeLabel));
+        HandedVolumeLabel(pc, e.trap, e.b, Place::kEntryReadVolumeLabel);
     Run(e);
   } catch (const ProgramEnd&) {
     // The user gave up after a failure: the block goes back all the same.

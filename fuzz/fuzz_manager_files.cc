@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spc::SharedBlock names;
   names.family_code = "IRX";
   names.volume_letter = "A";
-  Write(files.HostPath(spc::LibraryFileName(names)), spc::fuzz::TakePart(data, size, 4096));
-  Write(files.HostPath(spc::CharacteristicFileName(names, 1)),
+  Write(files.HostPath(spc::LibraryFileName(VolumeOf(names))), spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::CharacteristicFileName(VolumeOf(names), 1)),
         spc::fuzz::TakePart(data, size, 4096));
-  Write(files.HostPath(spc::SampleFileName(names, 1, 1)), spc::fuzz::TakePart(data, size, 4096));
-  Write(files.HostPath(spc::VolumeLabelFileName(names)), spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::SampleFileName(VolumeOf(names), 1, 1)), spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::VolumeLabelFileName(VolumeOf(names))), spc::fuzz::TakePart(data, size, 4096));
 
   spc::HeadlessFrontEnd front_end;
   front_end.Feed(script);

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "store/data_store.h"
 #include "store/file_names.h"
-#include "store/volume_labels.h"
 
 namespace spc {
 
@@ -27,16 +27,10 @@ SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program,
   pc.StartProgram("PK-MAN", std::nullopt);
 }
 
-std::string HandedVolumeLabel(Pc& pc, ErrorTrap& trap, const SharedBlock& b, int place) {
-  const std::string name = VolumeLabelFileName(b);
-  if (!IsVolumeLetter(b.volume_letter) || !pc.files().Exists(name)) return std::string(20, ' ');
-  std::string label(20, ' ');
-  Guarded(trap, place, [&] {
-    pc.files().OpenRandom(kLibraryFile, name, kVolumeLabelRecordLength);
-    label = pc.files().Get(kLibraryFile, VolumeLabelRecord(b.volume_letter));
-    pc.files().Close(kLibraryFile);
-  });
-  return label;
+std::string HandedVolumeLabel(Pc& pc, ErrorTrap& trap, const SharedBlock& b, Place place) {
+  StorePlaces places;
+  places.read_volume_label = place;
+  return DataStore(pc, trap, VolumeOf(b), places).ReadVolumeLabel(b.volume_letter);
 }
 
 }  // namespace spc

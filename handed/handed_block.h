@@ -3,6 +3,7 @@
 
 #include "platform/pc.h"
 #include "platform/trap.h"
+#include "store/places.h"
 #include "store/shared_block.h"
 
 namespace spc {
@@ -16,6 +17,6 @@ SharedBlock HandedBlockOrPackageMenu(
 
 // The label of the block's volume from the family's label file, read under `trap` at
 // `place`; 20 blanks when the letter is no volume's or the file is not there.
-std::string HandedVolumeLabel(Pc& pc, ErrorTrap& trap, const SharedBlock& b, int place);
+std::string HandedVolumeLabel(Pc& pc, ErrorTrap& trap, const SharedBlock& b, Place place);
 
 }  // namespace spc

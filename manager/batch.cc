@@ -7,7 +7,7 @@
 #include "manager/products/products.h"
 #include "manager/reporting/report_data.h"
 #include "store/file_names.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"

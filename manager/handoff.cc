@@ -5,7 +5,7 @@
 #include "manager/reporting/report_data.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "store/shared_block.h"
 #include "manager/studies/purge.h"

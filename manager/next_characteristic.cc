@@ -3,7 +3,7 @@
 #include "manager/reporting.h"
 #include "manager/reporting/report_data.h"
 #include "store/file_names.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 
 namespace spc {

@@ -6,6 +6,7 @@
 #include "basic/list_input.h"
 #include "store/file_names.h"
 #include "store/places.h"
+#include "manager/state/current_records.h"
 #include "store/volume_labels.h"
 #include "ui/screen.h"
 
@@ -70,14 +71,14 @@ void StartUp(Pc& pc, ManagerState& s) {
   FillChartConstants(s.shared.handoff_code, s.shared.chart_constants);
   // MKDIR of a name that exists fails with 75, and the trap goes on at both places without a
   // word: a directory that exists is not made again, which spares each start two errors.
-  if (!pc.files().Exists(FamilyDirName(s.shared))) {
+  if (!pc.files().Exists(FamilyDirName(VolumeOf(s.shared)))) {
     Guarded(*s.trap, PlaceNumber(Place::kMakeFamilyDir),
-            [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
+            [&] { pc.files().MakeDir(FamilyDirName(VolumeOf(s.shared))); });
   }
-  if (!pc.files().LockSessionDir(FamilyDirName(s.shared))) RefuseSecondSession(pc, s);
-  if (!pc.files().Exists(VolumeDirName(s.shared))) {
+  if (!pc.files().LockSessionDir(FamilyDirName(VolumeOf(s.shared)))) RefuseSecondSession(pc, s);
+  if (!pc.files().Exists(VolumeDirName(VolumeOf(s.shared)))) {
     Guarded(*s.trap, PlaceNumber(Place::kMakeVolumeDir),
-            [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
+            [&] { pc.files().MakeDir(VolumeDirName(VolumeOf(s.shared))); });
   }
   pc.files().CloseAll();
   LoadVolumeLabel(pc, s);

@@ -6,6 +6,7 @@
 #include "manager/products/products.h"
 #include "store/file_names.h"
 #include "store/places.h"
+#include "manager/state/current_records.h"
 #include "store/volume_labels.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
@@ -58,9 +59,9 @@ void ChangeVolume(Pc& pc, ManagerState& s) {
   std::string loaded_label;
   try {
     Guarded(*s.trap, PlaceNumber(Place::kChangeVolumeFamilyDir),
-            [&] { pc.files().MakeDir(FamilyDirName(s.shared)); });
+            [&] { pc.files().MakeDir(FamilyDirName(VolumeOf(s.shared))); });
     Guarded(*s.trap, PlaceNumber(Place::kChangeVolumeDir),
-            [&] { pc.files().MakeDir(VolumeDirName(s.shared)); });
+            [&] { pc.files().MakeDir(VolumeDirName(VolumeOf(s.shared))); });
     pc.files().CloseAll();
     LoadVolumeLabel(pc, s);
     label_loaded = true;

@@ -124,7 +124,7 @@ std::vector<int> RowSampleNumbers(Pc& pc, ReportState& r) {
 
   std::string file;
   const bool read = Guarded(*r.trap, PlaceNumber(Place::kReportReadSampleFlags), [&] {
-    file = pc.files().ReadFile(SampleFileName(b, b.product_number, b.study_number));
+    file = pc.files().ReadFile(SampleFileName(VolumeOf(b), b.product_number, b.study_number));
   });
   if (!read) return in_order;
   const size_t length = static_cast<size_t>(SampleRecordLength(b.characteristic_count));
@@ -145,7 +145,7 @@ void ReadCorrectiveCodes(Pc& pc, ReportState& r) {
   const SharedBlock& b = r.shared;
   std::string file;
   const bool read = Guarded(*r.trap, PlaceNumber(Place::kReportReadCorrectiveCodes), [&] {
-    file = pc.files().ReadFile(CorrectiveActionFileName(b, b.product_number, b.study_number));
+    file = pc.files().ReadFile(CorrectiveActionFileName(VolumeOf(b), b.product_number, b.study_number));
   });
   if (!read) return;
   const int records = RoundHalfEven(static_cast<double>(file.size()) / kCorrectiveRecordLength);

@@ -4,36 +4,40 @@
 
 namespace spc {
 
-std::string FamilyDirName(const SharedBlock& b) {
-  return b.data_root + b.family_code + "DATA";
+Volume VolumeOf(const SharedBlock& b) {
+  return Volume{b.data_root, b.family_code, b.volume_letter};
 }
 
-std::string VolumeDirName(const SharedBlock& b) {
-  return FamilyDirName(b) + "\\" + b.volume_letter;
+std::string FamilyDirName(const Volume& v) {
+  return v.data_root + v.family_code + "DATA";
 }
 
-std::string LibraryFileName(const SharedBlock& b) {
-  return FamilyDirName(b) + "\\" + b.family_code + "-LIB." + b.volume_letter;
+std::string VolumeDirName(const Volume& v) {
+  return FamilyDirName(v) + "\\" + v.letter;
 }
 
-std::string VolumeLabelFileName(const SharedBlock& b) {
-  return FamilyDirName(b) + "\\VOL-LBL";
+std::string LibraryFileName(const Volume& v) {
+  return FamilyDirName(v) + "\\" + v.family_code + "-LIB." + v.letter;
 }
 
-std::string CharacteristicFileName(const SharedBlock& b, int product) {
-  return VolumeDirName(b) + "\\" + b.family_code + "-" + NumText(product);
+std::string VolumeLabelFileName(const Volume& v) {
+  return FamilyDirName(v) + "\\VOL-LBL";
 }
 
-std::string SampleFileName(const SharedBlock& b, int product, int study) {
-  return CharacteristicFileName(b, product) + "." + NumText(study);
+std::string CharacteristicFileName(const Volume& v, int product) {
+  return VolumeDirName(v) + "\\" + v.family_code + "-" + NumText(product);
 }
 
-std::string CorrectiveActionFileName(const SharedBlock& b, int product, int study) {
-  return VolumeDirName(b) + "\\" + b.family_code + "X-" + NumText(product) + "." + NumText(study);
+std::string SampleFileName(const Volume& v, int product, int study) {
+  return CharacteristicFileName(v, product) + "." + NumText(study);
 }
 
-std::string VolumeFileName(const SharedBlock& b, const std::string& name) {
-  return VolumeDirName(b) + "\\" + name;
+std::string CorrectiveActionFileName(const Volume& v, int product, int study) {
+  return VolumeDirName(v) + "\\" + v.family_code + "X-" + NumText(product) + "." + NumText(study);
+}
+
+std::string VolumeFileName(const Volume& v, const std::string& name) {
+  return VolumeDirName(v) + "\\" + name;
 }
 
 }  // namespace spc

@@ -1,5 +1,5 @@
 // Every data file and directory name of the package, built from the data root, the family
-// code and the volume letter of the shared block. Numbers are written with NumText.
+// code and the volume letter of a volume. Numbers are written with NumText.
 #pragma once
 
 #include <string>
@@ -8,10 +8,15 @@
 
 namespace spc {
 
-// File numbers by role in the data manager; opening a number first closes what it held.
-inline constexpr int kLibraryFile = 1;  // product library, or the volume label file
-inline constexpr int kCharacteristicFile = 2;
-inline constexpr int kSampleFile = 3;
+// Where a volume's files live: the data root and family code of the system parameters, and
+// the volume letter.
+struct Volume {
+  std::string data_root;
+  std::string family_code;
+  std::string letter;
+};
+// The volume the shared block names.
+Volume VolumeOf(const SharedBlock& b);
 
 inline constexpr int kProductRecordLength = 100;
 inline constexpr int kCharacteristicRecordLength = 100;
@@ -19,21 +24,21 @@ inline constexpr int kVolumeLabelRecordLength = 20;
 inline constexpr int kCorrectiveRecordLength = 45;
 
 // root + fam + "DATA"
-std::string FamilyDirName(const SharedBlock& b);
+std::string FamilyDirName(const Volume& v);
 // root + fam + "DATA\" + V
-std::string VolumeDirName(const SharedBlock& b);
+std::string VolumeDirName(const Volume& v);
 // root + fam + "DATA\" + fam + "-LIB." + V
-std::string LibraryFileName(const SharedBlock& b);
+std::string LibraryFileName(const Volume& v);
 // root + fam + "DATA\VOL-LBL"
-std::string VolumeLabelFileName(const SharedBlock& b);
+std::string VolumeLabelFileName(const Volume& v);
 // root + fam + "DATA\" + V + "\" + fam + "-" + p
-std::string CharacteristicFileName(const SharedBlock& b, int product);
+std::string CharacteristicFileName(const Volume& v, int product);
 // root + fam + "DATA\" + V + "\" + fam + "-" + p + "." + s
-std::string SampleFileName(const SharedBlock& b, int product, int study);
+std::string SampleFileName(const Volume& v, int product, int study);
 // root + fam + "DATA\" + V + "\" + fam + "X-" + p + "." + s
-std::string CorrectiveActionFileName(const SharedBlock& b, int product, int study);
+std::string CorrectiveActionFileName(const Volume& v, int product, int study);
 // A file of the volume directory by its plain name (the purge's TMP-DATA.1 and the like).
-std::string VolumeFileName(const SharedBlock& b, const std::string& name);
+std::string VolumeFileName(const Volume& v, const std::string& name);
 
 // Sample record length: 25 per characteristic plus 50.
 inline int SampleRecordLength(int characteristics) {

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
-#include "manager/state/manager_state.h"
+#include "store/data_store.h"
+#include "store/file_names.h"
 
 namespace spc {
 
@@ -29,47 +29,50 @@ inline constexpr std::string_view kCorrectiveBackup = "TMP-DATA.2";
 // Corrective action records are copied whole (their layout: store/corrective_record.h).
 
 // root + fam + "DATA\" + V + "\Ixx-" + p + "." + s, and "IxxX-" likewise.
-std::string NewSampleFileName(const SharedBlock& b, int product, int study);
-std::string NewCorrectiveFileName(const SharedBlock& b, int product, int study);
+std::string NewSampleFileName(const Volume& v, int product, int study);
+std::string NewCorrectiveFileName(const Volume& v, int product, int study);
 // The backups in the volume directory.
-std::string SampleBackupName(const SharedBlock& b);
-std::string CorrectiveBackupName(const SharedBlock& b);
+std::string SampleBackupName(const Volume& v);
+std::string CorrectiveBackupName(const Volume& v);
 
-// Samples f..t of the current study's NS samples are purged (1 <= from <= to <= samples).
+// The study a purge works on: product p, study s of the store's volume, whose sample records
+// hold `characteristics` slots.
+struct PurgeStudy {
+  int product = 0;
+  int study = 0;
+  int characteristics = 0;
+};
+
+// Samples f..t of the study's NS samples are purged (1 <= from <= to <= samples).
 struct PurgeRange {
   int from = 0;
   int to = 0;
   int samples = 0;
 };
 
-// Records of the current study's corrective action file: length / 45, rounded; 0 when the
-// file is missing, -1 when it could not be measured and the trap went on. Leaves no file
-// open.
-int CountCorrectiveRecords(Pc& pc, ManagerState& s);
-
 // Builds "Ixx-" (header and every sample outside the range, whole records) and "IxxX-"
-// (record k following sample k, blanks where the old file was short) for the current study,
-// writes both through to the disk and closes them. False when a failure the trap let go on
-// left them incomplete; they are then removed. Runs after SettleInterruptedPurge, since it
-// first removes whatever lies under the new names.
-bool BuildPurgedFiles(Pc& pc, ManagerState& s, const PurgeRange& range);
+// (record k following sample k, blanks where the old file was short) for the study, writes
+// both through to the disk and closes them. False when a failure the trap let go on left
+// them incomplete; they are then removed. Runs after SettleInterruptedPurge, since it first
+// removes whatever lies under the new names.
+bool BuildPurgedFiles(DataStore& store, const PurgeStudy& study, const PurgeRange& range);
 
 // Puts "Ixx-" in place of the sample file, then "IxxX-" in place of the corrective action
 // file, each in one rename. False when a failure the trap let go on stopped it.
-bool PutPurgedFilesInPlace(Pc& pc, ManagerState& s);
+bool PutPurgedFilesInPlace(DataStore& store, const PurgeStudy& study);
 
 enum class PurgeRecovery {
-  kNothing,   // no purge of the current study was interrupted
+  kNothing,   // no purge of the study was interrupted
   kUndone,    // the study is as it was before the interrupted purge
   kFinished,  // the interrupted purge is complete
 };
 
-// Finishes or undoes what an interrupted purge of the current study left (see above).
-PurgeRecovery SettleInterruptedPurge(Pc& pc, ManagerState& s);
+// Finishes or undoes what an interrupted purge of the study left (see above).
+PurgeRecovery SettleInterruptedPurge(DataStore& store, int product, int study);
 
 // Deletes the corrective action file of study `study` of product `product`, with any new
 // files an interrupted purge of it left, so that new samples under its number show no old
 // codes. Missing files are passed over.
-void RemoveCorrectiveFiles(Pc& pc, ManagerState& s, int product, int study);
+void RemoveCorrectiveFiles(DataStore& store, int product, int study);
 
 }  // namespace spc

@@ -1,9 +1,6 @@
 // The sample file of a study: record 1 is the study header, record k + 1 holds sample k with
 // a 25-byte slot per characteristic. Record length 25 x N + 50 for N characteristics.
-//
-// The routines work on the current product and study of the shared block unless a parameter
-// names another study, on file number 3, and run every file operation under the program's
-// trap. A failure the trap lets go on leaves memory as it was.
+// The file operations are the data store's (store/data_store.h).
 #pragma once
 
 #include <array>
@@ -12,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
-#include "manager/state/manager_state.h"
+#include "store/shared_block.h"
 
 namespace spc {
 
@@ -84,42 +80,5 @@ SampleSlot DecodeSlot(std::string_view slot);
 
 // Whether a sample date is the deleted-study mark (its first three characters are "DLT").
 bool IsDeletedStudyMark(std::string_view sample_date);
-
-// Closes file 3 and opens the sample file of the current product and study (or of `study`)
-// as file 3, with the record length of the product's number of characteristics. A missing
-// file is created empty.
-void OpenSampleFile(Pc& pc, ManagerState& s);
-void OpenSampleFile(Pc& pc, ManagerState& s, int study);
-
-// On the open sample file: record 1 into the study user fields of the shared block.
-void ReadStudyHeader(Pc& pc, ManagerState& s);
-// On the open sample file: the fields of record 1, leaving memory alone (the study list).
-StudyHeader ReadStudyHeaderRecord(Pc& pc, ManagerState& s);
-// On the open sample file: record 1 with its user fields set from the shared block.
-void WriteStudyHeader(Pc& pc, ManagerState& s);
-// On the open sample file: sample k (k > 0) read, record k + 1, as zero bytes past the end.
-SampleRecord ReadSampleRecord(Pc& pc, ManagerState& s, int sample);
-// On the open sample file: record k + 1 (k > 0) read, its fields replaced, written back.
-void WriteSampleRecord(Pc& pc, ManagerState& s, int sample, const SampleRecord& record);
-// On the open sample file: NS = file length / L - 1, rounded; 0 for a header-only file.
-int CountSamples(Pc& pc, ManagerState& s);
-// On the open sample file: the sample date of record 2 (zero bytes when there is none).
-std::string ReadMarkerText(Pc& pc, ManagerState& s);
-// On the open sample file: whether record 2 carries the deleted-study mark.
-bool IsDeletedStudy(Pc& pc, ManagerState& s);
-// Opens the sample file of `study` and tells whether record 2 carries the mark; the file
-// stays open as file 3.
-bool IsDeletedStudy(Pc& pc, ManagerState& s, int study);
-
-// Closes file 3 and deletes the sample file of the current study (or of `study`); a file
-// that is not there is left alone.
-void RemoveSampleFile(Pc& pc, ManagerState& s);
-void RemoveSampleFile(Pc& pc, ManagerState& s, int study);
-// Empties the study user fields in memory, opens (creating) the sample file of the current
-// study and writes its header. File 3 stays open.
-void CreateEmptyStudy(Pc& pc, ManagerState& s);
-// Replaces the current study's sample file by an empty study whose record 2 has the sample
-// date "DLT"; closes file 3. The corrective action file is not touched.
-void MarkStudyDeleted(Pc& pc, ManagerState& s);
 
 }  // namespace spc

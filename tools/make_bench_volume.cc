@@ -14,7 +14,7 @@
 #include "platform/trap.h"
 #include "store/file_names.h"
 #include "manager/state/manager_state.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tools/store_machine.h"
 
@@ -40,7 +40,7 @@ int Make(const std::string& dir, int products, int characteristics, int samples)
   unsigned seed = 20261224u;
   try {
     files.WriteFile("SP.DAT", "\r\nC\r\nC\r\nBATCH BENCHMARK\r\n");
-    for (const std::string& d : {FamilyDirName(s.shared), VolumeDirName(s.shared)})
+    for (const std::string& d : {FamilyDirName(VolumeOf(s.shared)), VolumeDirName(VolumeOf(s.shared))})
       if (!files.Exists(d)) files.MakeDir(d);
     for (int p = 1; p <= products; ++p) {
       s.product_status.clear();

@@ -13,7 +13,7 @@
 #include "store/corrective_record.h"
 #include "store/file_names.h"
 #include "manager/state/manager_state.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tools/store_machine.h"
 
@@ -92,7 +92,7 @@ void AddSamples(Pc& pc, ManagerState& s, const std::vector<Characteristic>& char
 // and one for the moving range of the last characteristic.
 void AddCorrectiveActions(Pc& pc, ManagerState& s, int count, int characteristics) {
   const std::string name =
-      CorrectiveActionFileName(s.shared, s.shared.product_number, s.shared.study_number);
+      CorrectiveActionFileName(VolumeOf(s.shared), s.shared.product_number, s.shared.study_number);
   pc.files().OpenRandom(4, name, kCorrectiveRecordLength);
   for (int k = 1; k <= count; ++k) {
     std::string record(kCorrectiveRecordLength, ' ');
@@ -152,10 +152,10 @@ int MakeDemo(const std::string& dir) {
   s.shared.data_root = "C:\\SPC\\";
   try {
     files.WriteFile("SP.DAT", "C:\\SPC\\\r\nC\r\nC\r\nDEMO MANUFACTURING - PLANT 1\r\n");
-    for (const std::string& d : {FamilyDirName(s.shared), VolumeDirName(s.shared)}) {
+    for (const std::string& d : {FamilyDirName(VolumeOf(s.shared)), VolumeDirName(VolumeOf(s.shared))}) {
       if (!files.Exists(d)) files.MakeDir(d);
     }
-    files.OpenRandom(kLibraryFile, VolumeLabelFileName(s.shared), kVolumeLabelRecordLength);
+    files.OpenRandom(kLibraryFile, VolumeLabelFileName(VolumeOf(s.shared)), kVolumeLabelRecordLength);
     files.Put(kLibraryFile, 1, "MACHINING CELL 4    ");
     for (int v = 2; v <= 10; ++v) files.Put(kLibraryFile, v, std::string(20, ' '));
     files.Close(kLibraryFile);

@@ -10,6 +10,7 @@
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/trap.h"
+#include "manager/state/current_records.h"
 #include "manager/state/manager_state.h"
 
 namespace spc {

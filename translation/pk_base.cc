@@ -250,7 +250,7 @@ void PkBaseMain(Pc& pc) {
                     t.b.volume_letter, std::string(20, ' ')};
   try {
     t.ctx.volume_label =
-        HandedVolumeLabel(pc, t.trap, t.b, PlaceNumber(Place::kTranslationReadVolumeLabel));
+        HandedVolumeLabel(pc, t.trap, t.b, Place::kTranslationReadVolumeLabel);
     Run(t);
   } catch (const ProgramEnd&) {
     // The user gave up after a failure: the block goes back all the same.

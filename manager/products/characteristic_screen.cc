@@ -13,7 +13,7 @@
 #include "manager/products/characteristics.h"
 #include "manager/products/gauge_data_mode.h"
 #include "store/file_names.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
 #include "ui/screen.h"

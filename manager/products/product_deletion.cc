@@ -7,7 +7,7 @@
 #include "platform/keys.h"
 #include "manager/products/products.h"
 #include "manager/products/study_page.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/purge_files.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
@@ -83,7 +83,8 @@ void DeleteProductScreen(Pc& pc, ManagerState& s) {
         const int studies = s.shared.study_count;
         DeleteProduct(pc, s);
         // Like the product's other files, once its record is marked deleted.
-        for (int study = 1; study <= studies; ++study) RemoveCorrectiveFiles(pc, s, product, study);
+        DataStore store = StoreOf(pc, s);
+        for (int study = 1; study <= studies; ++study) RemoveCorrectiveFiles(store, product, study);
         ClearProduct(pc, s);
         return;
       }

@@ -12,7 +12,7 @@
 #include "store/coding.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"

@@ -4,7 +4,7 @@
 
 #include "store/file_names.h"
 #include "store/places.h"
-#include "store/record_io.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "ui/list_window.h"
 
@@ -32,7 +32,7 @@ int ListStudiesPage(Pc& pc, ManagerState& s, int& listed) {
       date = "EMPTY";
     } else {
       std::string header;
-      if (TryGetRecord(pc, s, kSampleFile, 1, kStudyField3Offset + kStudyFieldWidth,
+      if (StoreOf(pc, s).TryGet(kSampleFile, 1, kStudyField3Offset + kStudyFieldWidth,
                        Place::kReadStudyHeader, header))
         field = DecodeStudyHeader(header).user_fields[0];
     }

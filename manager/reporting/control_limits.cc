@@ -13,8 +13,8 @@
 #include "store/coding.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "store/product_store.h"
-#include "store/record_io.h"
+#include "manager/state/current_records.h"
+#include "manager/state/current_records.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"
@@ -147,7 +147,7 @@ void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
   const int record = b.characteristic_number;
   OpenCharacteristicFile(pc, s);
   std::string bytes;
-  if (!TryGetRecord(pc, s, kCharacteristicFile, record, kCharacteristicRecordLength,
+  if (!StoreOf(pc, s).TryGet(kCharacteristicFile, record, kCharacteristicRecordLength,
                     Place::kReadLimits, bytes)) {
     pc.files().CloseAll();
     return;
@@ -155,8 +155,7 @@ void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
   // A record past the end of a short file reads as zero bytes; written, its texts are blank
   // like those of every record the data manager writes.
   int64_t length = 0;
-  if (Guarded(*s.trap, PlaceNumber(Place::kMeasureLimitsFile),
-              [&] { length = pc.files().Lof(kCharacteristicFile); }) &&
+  if (StoreOf(pc, s).Run(Place::kMeasureLimitsFile, [&] { length = pc.files().Lof(kCharacteristicFile); }) &&
       length < int64_t{record} * kCharacteristicRecordLength) {
     for (const auto& [offset, width] : kCharTextFields)
       PutText(bytes, offset, GetPaddedText(bytes, offset, width), width);
@@ -172,8 +171,7 @@ void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
     PutSingle(bytes, kUclROffset, ucl_r);
   }
   PutSingle(bytes, kLclXOffset, lcl_x);
-  const bool written = Guarded(*s.trap, PlaceNumber(Place::kWriteLimits),
-                               [&] { pc.files().Put(kCharacteristicFile, record, bytes); });
+  const bool written = StoreOf(pc, s).Put(kCharacteristicFile, record, bytes, Place::kWriteLimits);
   pc.files().CloseAll();
   if (!written) return;
   b.lcl_x = lcl_x;

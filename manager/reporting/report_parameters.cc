@@ -12,8 +12,8 @@
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/product_record.h"
-#include "store/product_store.h"
-#include "store/record_io.h"
+#include "manager/state/current_records.h"
+#include "manager/state/current_records.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"
@@ -113,7 +113,7 @@ void SaveReportParameters(Pc& pc, ManagerState& s, const ReportSettings& setting
   const int record = s.shared.product_number;
   OpenLibrary(pc, s);
   std::string bytes;
-  if (!TryGetRecord(pc, s, kLibraryFile, record, kProductRecordLength, Place::kReadReportParameters,
+  if (!StoreOf(pc, s).TryGet(kLibraryFile, record, kProductRecordLength, Place::kReadReportParameters,
                     bytes)) {
     pc.files().CloseAll();
     return;
@@ -122,8 +122,7 @@ void SaveReportParameters(Pc& pc, ManagerState& s, const ReportSettings& setting
   PutText(bytes, kDeletedDisplayOffset, settings.deleted_display, 1);
   PutInt16(bytes, kRolloverPointOffset, settings.rollover_point);
   PutText(bytes, kCorrectiveDisplayOffset, settings.corrective_display, 1);
-  const bool written = Guarded(*s.trap, PlaceNumber(Place::kWriteReportParameters),
-                               [&] { pc.files().Put(kLibraryFile, record, bytes); });
+  const bool written = StoreOf(pc, s).Put(kLibraryFile, record, bytes, Place::kWriteReportParameters);
   pc.files().CloseAll();
   if (!written) return;
   s.shared.sigma_basis = settings.sigma_basis;

@@ -9,6 +9,7 @@
 #include "platform/trap.h"
 #include "store/file_names.h"
 #include "store/places.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
@@ -88,7 +89,7 @@ bool Backup(Pc& pc, const std::string& title, const std::string& from, const std
 
 // The backups leave no file behind: each is made empty, then deleted.
 void ClearBackups(Pc& pc, ManagerState& s) {
-  for (const std::string& name : {SampleBackupName(s.shared), CorrectiveBackupName(s.shared)}) {
+  for (const std::string& name : {SampleBackupName(VolumeOf(s.shared)), CorrectiveBackupName(VolumeOf(s.shared))}) {
     Guarded(*s.trap, PlaceNumber(Place::kPurgeClearBackups), [&] {
       pc.files().WriteFile(name, "");
       pc.files().Delete(name);
@@ -118,17 +119,19 @@ std::string CopyResultText(int dos_code) {
 
 bool PurgeSamples(Pc& pc, ManagerState& s, const PurgeRange& range) {
   const SharedBlock& b = s.shared;
-  if (!Backup(pc, "Backup Sample Data...", SampleFileName(b, b.product_number, b.study_number),
-              SampleBackupName(b)))
+  if (!Backup(pc, "Backup Sample Data...", SampleFileName(VolumeOf(b), b.product_number, b.study_number),
+              SampleBackupName(VolumeOf(b))))
     return false;
-  const int corrective = CountCorrectiveRecords(pc, s);
+  DataStore store = StoreOf(pc, s);
+  const int corrective = store.CountCorrectiveRecords(b.product_number, b.study_number);
   if (corrective < 0) return false;
   if (corrective > 0 && !Backup(pc, "Backup Corrective Action Data...",
-                                CorrectiveActionFileName(b, b.product_number, b.study_number),
-                                CorrectiveBackupName(b)))
+                                CorrectiveActionFileName(VolumeOf(b), b.product_number, b.study_number),
+                                CorrectiveBackupName(VolumeOf(b))))
     return false;
-  if (!BuildPurgedFiles(pc, s, range)) return false;
-  return PutPurgedFilesInPlace(pc, s);
+  const PurgeStudy study{b.product_number, b.study_number, b.characteristic_count};
+  if (!BuildPurgedFiles(store, study, range)) return false;
+  return PutPurgedFilesInPlace(store, study);
 }
 
 void RunPurge(Pc& pc, ManagerState& s) {
@@ -170,7 +173,8 @@ void RunPurge(Pc& pc, ManagerState& s) {
 }
 
 PurgeRecovery RecoverInterruptedPurge(Pc& pc, ManagerState& s) {
-  const PurgeRecovery outcome = SettleInterruptedPurge(pc, s);
+  DataStore store = StoreOf(pc, s);
+  const PurgeRecovery outcome = SettleInterruptedPurge(store, s.shared.product_number, s.shared.study_number);
   if (outcome == PurgeRecovery::kNothing) return outcome;
   if (outcome == PurgeRecovery::kFinished) s.range_chosen = false;
   TextDisplay& d = pc.display();

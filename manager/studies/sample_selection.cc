@@ -12,7 +12,7 @@
 #include "basic/trim.h"
 #include "platform/keys.h"
 #include "manager/reporting/report_data.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"

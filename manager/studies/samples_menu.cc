@@ -5,7 +5,7 @@
 #include "platform/keys.h"
 #include "manager/reporting/control_limits.h"
 #include "manager/reporting/report_parameters.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "manager/studies/purge.h"
@@ -50,7 +50,7 @@ void EmptyPendingStudy(Pc& pc, ManagerState& s) {
   s.pending_reuse = false;
   s.marker_text.clear();
   RemoveSampleFile(pc, s);
-  RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
+  RemoveCorrectiveFiles(pc, s);
   CreateEmptyStudy(pc, s);
   for (std::string& f : s.study_screen_fields) f.clear();
   s.range_chosen = false;

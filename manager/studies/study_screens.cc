@@ -8,7 +8,7 @@
 #include "platform/keys.h"
 #include "manager/products/study_page.h"
 #include "store/file_names.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
@@ -207,11 +207,11 @@ void SaveStudy(Pc& pc, ManagerState& s) {
   OpenSampleFile(pc, s);
   if (IsDeletedStudy(pc, s)) {
     RemoveSampleFile(pc, s);
-    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
+    RemoveCorrectiveFiles(pc, s);
     s.range_chosen = false;
   } else if (new_study && CountSamples(pc, s) == 0) {
     // Codes left under a new number belong to no sample of the study.
-    RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
+    RemoveCorrectiveFiles(pc, s);
   }
   CopyScreenFieldsToStudy(s);
   OpenSampleFile(pc, s);
@@ -304,7 +304,7 @@ void DeleteStudy(Pc& pc, ManagerState& s) {
 
   MarkStudyDeleted(pc, s);
   // New samples under this number must not show the codes of the old ones.
-  RemoveCorrectiveFiles(pc, s, s.shared.product_number, s.shared.study_number);
+  RemoveCorrectiveFiles(pc, s);
   s.pending_reuse = true;
   s.marker_text = std::string(kDeletedStudyMark);
   s.study_screen_fields = {};

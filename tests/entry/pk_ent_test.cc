@@ -11,6 +11,7 @@
 #include "store/coding.h"
 #include "store/corrective_record.h"
 #include "store/file_names.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/support/test_machine.h"
 

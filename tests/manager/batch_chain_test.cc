@@ -7,7 +7,7 @@
 
 #include "platform/headless.h"
 #include "store/file_names.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/manager_run.h"
 

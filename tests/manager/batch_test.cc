@@ -10,7 +10,7 @@
 #include "manager/reporting.h"
 #include "manager/products/products.h"
 #include "store/file_names.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/support/manager_fixture.h"
 

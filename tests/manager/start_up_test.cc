@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "manager/manager_trap.h"
+#include "manager/state/current_records.h"
 #include "store/volume_labels.h"
 #include "tests/manager/manager_run.h"
 

@@ -418,7 +418,7 @@ TEST_F(PublishedChart, CorrectiveLettersOfTwentyFiveSamplesOnBothDisplays) {
     if (i == 24) record.replace(CorrectiveGroupOffset(1), kCorrectiveGroupWidth, "EFGH");
     bytes += record;
   }
-  tpc.files().WriteFile(CorrectiveActionFileName(r.shared, 3, 12), bytes);
+  tpc.files().WriteFile(CorrectiveActionFileName(VolumeOf(r.shared), 3, 12), bytes);
   r.corrective_display = " ";
   struct Letter {
     int row, col;

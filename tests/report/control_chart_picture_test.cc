@@ -62,7 +62,7 @@ TEST_F(ChartPicture, StoredLimitsCrossesAndLettersOnTheMonochromeDisplay) {
     if (s == 5) rec.replace(1, 4, "A1R2");
     codes += rec;
   }
-  tpc.files().WriteFile(CorrectiveActionFileName(r.shared, 3, 12), codes);
+  tpc.files().WriteFile(CorrectiveActionFileName(VolumeOf(r.shared), 3, 12), codes);
   r.corrective_display = " ";
   r.shared.display_type = "H";
   r.shared.lcl_x = 8;

@@ -326,7 +326,7 @@ class ChartLetters : public ChartFixture {
       if (s == 3) rec.replace(1, 4, "QZZQ");
       bytes += rec;
     }
-    tpc.files().WriteFile(CorrectiveActionFileName(r.shared, 3, 12), bytes);
+    tpc.files().WriteFile(CorrectiveActionFileName(VolumeOf(r.shared), 3, 12), bytes);
   }
   // Where a character stands on the graphics screen, (0, 0) when nowhere.
   std::pair<int, int> Find(char c) {

@@ -4,7 +4,7 @@
 
 #include "store/coding.h"
 #include "store/product_record.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "tests/manager/products/product_fixture.h"
 
 namespace spc::test {

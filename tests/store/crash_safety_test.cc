@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "manager/studies/study_screens.h"
 #include "tests/manager/products/product_fixture.h"

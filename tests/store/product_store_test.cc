@@ -1,4 +1,4 @@
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@ int64_t SizeOf(DosFiles& files, const std::string& name) {
 
 std::vector<std::string> DataSetProblems(DosFiles& files, const SharedBlock& names) {
   std::vector<std::string> problems;
-  const std::string library_name = LibraryFileName(names);
+  const std::string library_name = LibraryFileName(VolumeOf(names));
   if (!files.Exists(library_name)) return problems;
   const std::string library = files.ReadFile(library_name);
   if (library.size() % 100 != 0)
@@ -25,12 +25,12 @@ std::vector<std::string> DataSetProblems(DosFiles& files, const SharedBlock& nam
     ProductRecord p = DecodeProductRecord(library.substr(r, 100));
     if (p.status != names.family_code) continue;
     const std::string what = "product " + std::to_string(product);
-    const int64_t chars = SizeOf(files, CharacteristicFileName(names, product));
+    const int64_t chars = SizeOf(files, CharacteristicFileName(VolumeOf(names), product));
     if (chars < 100LL * p.characteristic_count)
       problems.push_back(what + " in use: characteristic file of " + std::to_string(chars) +
                          " bytes for " + std::to_string(p.characteristic_count));
     for (int study = 1; study <= p.study_count; ++study) {
-      const int64_t samples = SizeOf(files, SampleFileName(names, product, study));
+      const int64_t samples = SizeOf(files, SampleFileName(VolumeOf(names), product, study));
       if (samples < SampleRecordLength(p.characteristic_count))
         problems.push_back(what + " study " + std::to_string(study) + ": sample file of " +
                            std::to_string(samples) + " bytes");

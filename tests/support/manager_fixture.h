@@ -10,6 +10,7 @@
 
 #include "platform/trap.h"
 #include "store/file_names.h"
+#include "manager/state/current_records.h"
 #include "manager/state/manager_state.h"
 #include "tests/support/test_machine.h"
 

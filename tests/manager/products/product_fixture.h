@@ -10,6 +10,7 @@
 #include "platform/trap.h"
 #include "store/characteristic_record.h"
 #include "store/file_names.h"
+#include "manager/state/current_records.h"
 #include "manager/state/manager_state.h"
 #include "store/product_record.h"
 #include "tests/support/manager_fixture.h"
@@ -23,10 +24,10 @@ class ProductFixture : public ManagerFixture {
     s.shared.product_id = std::string(8, ' ');
   }
 
-  std::string LibraryName() const { return LibraryFileName(s.shared); }
-  std::string CharName(int product) const { return CharacteristicFileName(s.shared, product); }
+  std::string LibraryName() const { return LibraryFileName(VolumeOf(s.shared)); }
+  std::string CharName(int product) const { return CharacteristicFileName(VolumeOf(s.shared), product); }
   std::string SampleName(int product, int study) const {
-    return SampleFileName(s.shared, product, study);
+    return SampleFileName(VolumeOf(s.shared), product, study);
   }
   std::string Bytes(const std::string& name) { return files().ReadFile(name); }
 

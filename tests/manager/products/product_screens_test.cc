@@ -6,7 +6,7 @@
 #include "manager/products/products.h"
 #include "store/characteristic_record.h"
 #include "store/product_record.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/products/product_fixture.h"
 

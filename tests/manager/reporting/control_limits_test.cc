@@ -7,7 +7,7 @@
 
 #include "store/characteristic_record.h"
 #include "store/coding.h"
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 #include "tests/manager/studies/study_fixture.h"
 
 namespace spc::test {
@@ -39,13 +39,13 @@ class ControlLimits : public StudyFixture {
       rec.replace(95, 5, "TAIL!");
       file += rec;
     }
-    files().WriteFile(CharacteristicFileName(s.shared, 5), file);
+    files().WriteFile(CharacteristicFileName(VolumeOf(s.shared), 5), file);
     SetCurrentCharacteristic(s, DecodeCharacteristicRecord(Record2(file)));
   }
   static std::string Record2(const std::string& file) {
     return file.substr(kCharacteristicRecordLength, kCharacteristicRecordLength);
   }
-  std::string File() { return files().ReadFile(CharacteristicFileName(s.shared, 5)); }
+  std::string File() { return files().ReadFile(CharacteristicFileName(VolumeOf(s.shared), 5)); }
   static std::string Bytes(float v) {
     std::string b(4, '\0');
     EncodeSingle(b.data(), v);
@@ -118,7 +118,7 @@ TEST_F(ControlLimits, CalculatedWritesOnlyTheMark) {
 // written past its end has blank texts, as every record the data manager writes.
 TEST_F(ControlLimits, ARecordPastAShortFileGetsBlankTexts) {
   WriteCharacteristics(kNotSpecified, 0, 0);
-  files().WriteFile(CharacteristicFileName(s.shared, 5), File().substr(0, 100));
+  files().WriteFile(CharacteristicFileName(VolumeOf(s.shared), 5), File().substr(0, 100));
   SetCurrentCharacteristic(s, DecodeCharacteristicRecord(std::string(100, '\0')));
   ASSERT_TRUE(Run("Down \"10.5\" Enter \"9.5\" Enter \"1.2\" F1"));
   const std::string file = File();

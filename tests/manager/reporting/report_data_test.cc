@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/coding.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/studies/study_fixture.h"
 

@@ -38,13 +38,13 @@ class ReportParameters : public StudyFixture {
     EncodeProductRecord(rec, p);
     rec.replace(90, 5, "TAIL!");
     lib.replace(4 * kProductRecordLength, kProductRecordLength, rec);
-    files().WriteFile(LibraryFileName(s.shared), lib);
+    files().WriteFile(LibraryFileName(VolumeOf(s.shared)), lib);
     s.shared.sigma_basis = sigma;
     s.shared.display_flags = deleted;
     s.shared.rollover_point = rollover;
     s.corrective_display = corrective;
   }
-  std::string Library() { return files().ReadFile(LibraryFileName(s.shared)); }
+  std::string Library() { return files().ReadFile(LibraryFileName(VolumeOf(s.shared))); }
   std::string Stored(size_t offset, size_t width) {
     return Library().substr(4 * kProductRecordLength + offset, width);
   }

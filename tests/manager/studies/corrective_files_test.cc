@@ -7,6 +7,7 @@
 #include "manager/products/products.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
+#include "manager/state/current_records.h"
 #include "store/purge_files.h"
 #include "manager/studies/study_screens.h"
 #include "tests/manager/studies/study_fixture.h"
@@ -27,13 +28,13 @@ class CorrectiveFiles : public StudyFixture {
     p.study_count = 3;
     EncodeProductRecord(rec, p);
     lib.replace(4 * kProductRecordLength, kProductRecordLength, rec);
-    files().WriteFile(LibraryFileName(s.shared), lib);
+    files().WriteFile(LibraryFileName(VolumeOf(s.shared)), lib);
     for (int study = 1; study <= 3; ++study) {
       WriteStudy(study, "OP", 4);
       files().WriteFile(Corrective(study), std::string(4 * 45, 'c'));
     }
   }
-  std::string Corrective(int study) const { return CorrectiveActionFileName(s.shared, 5, study); }
+  std::string Corrective(int study) const { return CorrectiveActionFileName(VolumeOf(s.shared), 5, study); }
   void Run(void (*screen)(Pc&, ManagerState&), const std::string& keys) {
     tpc.Keys(keys);
     screen(pc(), s);
@@ -43,10 +44,10 @@ class CorrectiveFiles : public StudyFixture {
 
 TEST_F(CorrectiveFiles, GoWithADeletedStudyAndItsPurgeLeftovers) {
   s.shared.study_number = 2;
-  files().WriteFile(NewCorrectiveFileName(s.shared, 5, 2), std::string(45, 'n'));
+  files().WriteFile(NewCorrectiveFileName(VolumeOf(s.shared), 5, 2), std::string(45, 'n'));
   Run(DeleteStudy, "F1");
   EXPECT_FALSE(files().Exists(Corrective(2)));
-  EXPECT_FALSE(files().Exists(NewCorrectiveFileName(s.shared, 5, 2)));
+  EXPECT_FALSE(files().Exists(NewCorrectiveFileName(VolumeOf(s.shared), 5, 2)));
   EXPECT_TRUE(files().Exists(Corrective(1)));
   EXPECT_TRUE(files().Exists(Corrective(3)));
 }

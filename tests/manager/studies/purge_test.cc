@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/file_names.h"
+#include "manager/state/current_records.h"
 #include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "tests/manager/studies/study_fixture.h"
@@ -87,11 +88,11 @@ class Purge : public StudyFixture {
     return out;
   }
 
-  std::string CorrectiveName() const { return CorrectiveActionFileName(s.shared, 5, 2); }
+  std::string CorrectiveName() const { return CorrectiveActionFileName(VolumeOf(s.shared), 5, 2); }
   std::string Bytes(const std::string& name) {
     return files().Exists(name) ? files().ReadFile(name) : "<missing>";
   }
-  std::string Volume(const std::string& name) { return VolumeFileName(s.shared, name); }
+  std::string Volume(const std::string& name) { return VolumeFileName(VolumeOf(s.shared), name); }
   // No backup or new file is left in the volume directory.
   void ExpectNoLeftovers() {
     for (const char* name : {"TMP-DATA.1", "TMP-DATA.2", "Ixx-5.2", "IxxX-5.2"})

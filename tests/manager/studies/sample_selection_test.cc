@@ -8,6 +8,7 @@
 
 #include "store/characteristic_record.h"
 #include "store/coding.h"
+#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/studies/study_fixture.h"
 
@@ -245,7 +246,7 @@ class Characteristics : public StudyFixture {
       EncodeCharacteristicRecord(rec, c);
       bytes += rec;
     }
-    files().WriteFile(CharacteristicFileName(s.shared, 5), bytes);
+    files().WriteFile(CharacteristicFileName(VolumeOf(s.shared), 5), bytes);
   }
   std::optional<bool> Run(const std::string& keys, int row) {
     tpc.Keys(keys);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/characteristic_record.h"
+#include "manager/state/current_records.h"
 #include "store/purge_files.h"
 #include "tests/manager/studies/study_fixture.h"
 
@@ -29,7 +30,7 @@ class SamplesMenu : public StudyFixture {
       EncodeCharacteristicRecord(rec, c);
       bytes += rec;
     }
-    files().WriteFile(CharacteristicFileName(s.shared, 5), bytes);
+    files().WriteFile(CharacteristicFileName(VolumeOf(s.shared), 5), bytes);
     WriteStudy(2, "ANNA", 3);
   }
   std::optional<Destination> Run(const std::string& keys) {
@@ -152,11 +153,11 @@ namespace {
 // A purge cut off in the study is settled when the samples level opens it, before anything
 // reads its samples: the new sample file left alone means the old files are untouched.
 TEST_F(SamplesMenu, EntryUndoesAPurgeThatWasCutOff) {
-  const std::string samples = files().ReadFile(SampleFileName(s.shared, 5, 2));
-  files().WriteFile(NewSampleFileName(s.shared, 5, 2), "half a purge");
+  const std::string samples = files().ReadFile(SampleFileName(VolumeOf(s.shared), 5, 2));
+  files().WriteFile(NewSampleFileName(VolumeOf(s.shared), 5, 2), "half a purge");
   EXPECT_EQ(Run("\" \""), std::nullopt);
-  EXPECT_FALSE(files().Exists(NewSampleFileName(s.shared, 5, 2)));
-  EXPECT_EQ(files().ReadFile(SampleFileName(s.shared, 5, 2)), samples);
+  EXPECT_FALSE(files().Exists(NewSampleFileName(VolumeOf(s.shared), 5, 2)));
+  EXPECT_EQ(files().ReadFile(SampleFileName(VolumeOf(s.shared), 5, 2)), samples);
   EXPECT_EQ(Text(1, 15, 12), "SAMPLES MENU");
 }
 

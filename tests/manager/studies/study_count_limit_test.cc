@@ -22,11 +22,11 @@ TEST_F(StudyCountLimit, TheLastStudyNumberRefusesANewStudy) {
   p.study_count = 32767;
   EncodeProductRecord(rec, p);
   lib.replace(4 * kProductRecordLength, kProductRecordLength, rec);
-  files().WriteFile(LibraryFileName(s.shared), lib);
+  files().WriteFile(LibraryFileName(VolumeOf(s.shared)), lib);
   WriteStudy(32767, "LAST", 1);
   s.shared.study_number = 32767;
   LoadStudyHeader(pc(), s);
-  const std::string last = files().ReadFile(SampleFileName(s.shared, 5, 32767));
+  const std::string last = files().ReadFile(SampleFileName(VolumeOf(s.shared), 5, 32767));
 
   // F3 (save as a new study): the message, a key, and the screen goes on; F2 Y leaves.
   tpc.Keys("\"NEWOP\" F3 \" \" F2 \"Y\"");
@@ -34,9 +34,9 @@ TEST_F(StudyCountLimit, TheLastStudyNumberRefusesANewStudy) {
 
   EXPECT_EQ(s.shared.study_count, 32767);
   EXPECT_EQ(s.shared.study_number, 32767);
-  EXPECT_EQ(files().ReadFile(LibraryFileName(s.shared)), lib);
-  EXPECT_EQ(files().ReadFile(SampleFileName(s.shared, 5, 32767)), last);
-  EXPECT_FALSE(files().Exists(SampleFileName(s.shared, 5, -32768)));
+  EXPECT_EQ(files().ReadFile(LibraryFileName(VolumeOf(s.shared))), lib);
+  EXPECT_EQ(files().ReadFile(SampleFileName(VolumeOf(s.shared), 5, 32767)), last);
+  EXPECT_FALSE(files().Exists(SampleFileName(VolumeOf(s.shared), 5, -32768)));
 }
 
 }  // namespace

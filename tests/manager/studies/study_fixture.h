@@ -10,6 +10,7 @@
 
 #include "platform/trap.h"
 #include "store/file_names.h"
+#include "manager/state/current_records.h"
 #include "manager/state/manager_state.h"
 #include "store/sample_file.h"
 #include "tests/support/manager_fixture.h"
@@ -30,7 +31,7 @@ class StudyFixture : public ManagerFixture {
 
   int L() const { return SampleRecordLength(s.shared.characteristic_count); }
   std::string SampleName(int study) const {
-    return SampleFileName(s.shared, s.shared.product_number, study);
+    return SampleFileName(VolumeOf(s.shared), s.shared.product_number, study);
   }
   std::string SampleBytes(int study) { return files().ReadFile(SampleName(study)); }
 

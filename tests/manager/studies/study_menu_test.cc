@@ -135,7 +135,7 @@ TEST_F(StudyMenu, SavingANewStudyRefreshesTheMenuPage) {
   s.shared.study_count = 1;
   s.shared.study_number = 1;
   std::string lib(5 * kProductRecordLength, '\0');
-  files().WriteFile(LibraryFileName(s.shared), lib);
+  files().WriteFile(LibraryFileName(VolumeOf(s.shared)), lib);
   EXPECT_EQ(Run("\"1\" Enter \"BERT\" F3 F2"), Destination::kDispatcher);
   EXPECT_EQ(s.shared.study_number, 2);
   EXPECT_EQ(Row(5, 49, 15), "STUDY NO. :   2");

@@ -39,14 +39,14 @@ class StudyScreens : public StudyFixture {
     EncodeProductRecord(rec, p);
     rec.replace(90, 5, "TAIL!");  // bytes no field holds
     lib.replace(4 * kProductRecordLength, kProductRecordLength, rec);
-    files().WriteFile(LibraryFileName(s.shared), lib);
+    files().WriteFile(LibraryFileName(VolumeOf(s.shared)), lib);
   }
   int StoredStudyCount() {
-    std::string lib = files().ReadFile(LibraryFileName(s.shared));
+    std::string lib = files().ReadFile(LibraryFileName(VolumeOf(s.shared)));
     return GetInt16(lib, 4 * kProductRecordLength + kStudyCountOffset);
   }
   std::string StoredTail() {
-    return files().ReadFile(LibraryFileName(s.shared)).substr(4 * 100 + 90, 5);
+    return files().ReadFile(LibraryFileName(VolumeOf(s.shared))).substr(4 * 100 + 90, 5);
   }
 
   // Studies 1..n on disk, each with `samples` samples and field 1 "OP<i>".
@@ -181,7 +181,7 @@ TEST_F(StudyScreens, ANewStudyKeepsTheSamplesOfAFileLeftUnderItsNumber) {
     SCOPED_TRACE(c.name);
     MakeStudies(2);
     WriteStudy(3, "STALE", 5, c.deleted);
-    const std::string corrective = CorrectiveActionFileName(s.shared, 5, 3);
+    const std::string corrective = CorrectiveActionFileName(VolumeOf(s.shared), 5, 3);
     files().WriteFile(corrective, std::string(5 * 45, 'c'));
     const std::string before = SampleBytes(3);
     s.shared.study_number = 0;

@@ -1,23 +1,29 @@
-#include "store/product_store.h"
+#include "manager/state/current_records.h"
 
 #include <algorithm>
 #include <string>
 
-#include "basic/rounding.h"
-#include "platform/trap.h"
-#include "store/characteristic_record.h"
-#include "store/coding.h"
 #include "store/file_names.h"
-#include "store/places.h"
-#include "store/product_record.h"
-#include "store/record_io.h"
-#include "store/sample_file.h"
 
 namespace spc {
 namespace {
 
 constexpr int16_t kReadingsPerSample = 1;  // individual measurements
 constexpr int16_t kDefaultRolloverPoint = 25;
+
+bool IsDeletedStatus(const std::string& status) {
+  return status.substr(0, kDeletedProductStatus.size()) == kDeletedProductStatus;
+}
+
+int Characteristics(const ManagerState& s) {
+  return std::max<int>(s.shared.characteristic_count, 0);
+}
+
+}  // namespace
+
+DataStore StoreOf(Pc& pc, ManagerState& s) {
+  return DataStore(pc, *s.trap, VolumeOf(s.shared));
+}
 
 ProductRecord ProductInMemory(const ManagerState& s) {
   const SharedBlock& b = s.shared;
@@ -37,30 +43,7 @@ ProductRecord ProductInMemory(const ManagerState& s) {
   return p;
 }
 
-bool IsDeletedStatus(const std::string& status) {
-  return status.substr(0, kDeletedProductStatus.size()) == kDeletedProductStatus;
-}
-
-}  // namespace
-
-void OpenLibrary(Pc& pc, ManagerState& s) {
-  const std::string name = LibraryFileName(s.shared);
-  Guarded(*s.trap, PlaceNumber(Place::kOpenLibrary),
-          [&] { pc.files().OpenRandom(kLibraryFile, name, kProductRecordLength); });
-}
-
-void OpenCharacteristicFile(Pc& pc, ManagerState& s) {
-  const std::string name = CharacteristicFileName(s.shared, s.shared.product_number);
-  Guarded(*s.trap, PlaceNumber(Place::kOpenCharacteristicFile),
-          [&] { pc.files().OpenRandom(kCharacteristicFile, name, kCharacteristicRecordLength); });
-}
-
-void ReadProduct(Pc& pc, ManagerState& s) {
-  std::string bytes;
-  if (!TryGetRecord(pc, s, kLibraryFile, s.shared.product_number, kProductRecordLength,
-                    Place::kReadProduct, bytes))
-    return;
-  const ProductRecord p = DecodeProductRecord(bytes);
+void TakeProduct(ManagerState& s, const ProductRecord& p) {
   SharedBlock& b = s.shared;
   s.product_status = p.status;
   b.product_name = p.name;
@@ -76,34 +59,6 @@ void ReadProduct(Pc& pc, ManagerState& s) {
   b.rollover_point = p.rollover_point;
   s.corrective_display = p.corrective_display;
   s.reserved_byte = p.reserved;
-}
-
-void WriteProduct(Pc& pc, ManagerState& s) {
-  const int record = s.shared.product_number;
-  std::string bytes =
-      GetRecord(pc, s, kLibraryFile, record, kProductRecordLength, Place::kReadProduct);
-  EncodeProductRecord(bytes, ProductInMemory(s));
-  Guarded(*s.trap, PlaceNumber(Place::kWriteProduct),
-          [&] { pc.files().Put(kLibraryFile, record, bytes); });
-}
-
-ProductRecord ReadProductRecord(Pc& pc, ManagerState& s, int product) {
-  return DecodeProductRecord(
-      GetRecord(pc, s, kLibraryFile, product, kProductRecordLength, Place::kReadProduct));
-}
-
-int CountProducts(Pc& pc, ManagerState& s) {
-  int64_t length = 0;
-  if (!Guarded(*s.trap, PlaceNumber(Place::kCountProducts),
-               [&] { length = pc.files().Lof(kLibraryFile); }))
-    return 0;
-  return RoundHalfEven(static_cast<double>(length) / kProductRecordLength);
-}
-
-Characteristic ReadCharacteristicRecord(Pc& pc, ManagerState& s, int characteristic) {
-  return DecodeCharacteristicRecord(GetRecord(pc, s, kCharacteristicFile, characteristic,
-                                              kCharacteristicRecordLength,
-                                              Place::kReadCharacteristic));
 }
 
 Characteristic CurrentCharacteristic(const ManagerState& s) {
@@ -150,31 +105,145 @@ void SetCurrentCharacteristic(ManagerState& s, const Characteristic& c) {
   s.current_equation = c.equation;
 }
 
+StudyHeader StudyHeaderInMemory(const ManagerState& s) {
+  return StudyHeader{
+      {s.shared.study_user_field1, s.shared.study_user_field2, s.shared.study_user_field3}};
+}
+
+void OpenLibrary(Pc& pc, ManagerState& s) {
+  StoreOf(pc, s).OpenLibrary();
+}
+
+void OpenCharacteristicFile(Pc& pc, ManagerState& s) {
+  StoreOf(pc, s).OpenCharacteristics(s.shared.product_number);
+}
+
+void ReadProduct(Pc& pc, ManagerState& s) {
+  ProductRecord p;
+  if (StoreOf(pc, s).ReadProduct(s.shared.product_number, p)) TakeProduct(s, p);
+}
+
+void WriteProduct(Pc& pc, ManagerState& s) {
+  StoreOf(pc, s).WriteProduct(s.shared.product_number, ProductInMemory(s));
+}
+
+ProductRecord ReadProductRecord(Pc& pc, ManagerState& s, int product) {
+  return StoreOf(pc, s).ProductAt(product);
+}
+
+int CountProducts(Pc& pc, ManagerState& s) {
+  return StoreOf(pc, s).CountProducts();
+}
+
 void ReadCharacteristic(Pc& pc, ManagerState& s) {
-  std::string bytes;
-  if (!TryGetRecord(pc, s, kCharacteristicFile, s.shared.characteristic_number,
-                    kCharacteristicRecordLength, Place::kReadCharacteristic, bytes))
-    return;
-  SetCurrentCharacteristic(s, DecodeCharacteristicRecord(bytes));
+  Characteristic c;
+  if (StoreOf(pc, s).ReadCharacteristic(s.shared.characteristic_number, c))
+    SetCurrentCharacteristic(s, c);
 }
 
 void WriteCharacteristic(Pc& pc, ManagerState& s) {
-  const int record = s.shared.characteristic_number;
-  std::string bytes = GetRecord(pc, s, kCharacteristicFile, record, kCharacteristicRecordLength,
-                                Place::kReadCharacteristic);
-  EncodeCharacteristicRecord(bytes, CurrentCharacteristic(s));
-  Guarded(*s.trap, PlaceNumber(Place::kWriteCharacteristic),
-          [&] { pc.files().Put(kCharacteristicFile, record, bytes); });
+  StoreOf(pc, s).WriteCharacteristic(s.shared.characteristic_number, CurrentCharacteristic(s));
+}
+
+Characteristic ReadCharacteristicRecord(Pc& pc, ManagerState& s, int characteristic) {
+  return StoreOf(pc, s).CharacteristicAt(characteristic);
+}
+
+void OpenSampleFile(Pc& pc, ManagerState& s) {
+  OpenSampleFile(pc, s, s.shared.study_number);
+}
+
+void OpenSampleFile(Pc& pc, ManagerState& s, int study) {
+  StoreOf(pc, s).OpenSamples(s.shared.product_number, study, Characteristics(s));
+}
+
+void ReadStudyHeader(Pc& pc, ManagerState& s) {
+  StudyHeader h;
+  if (!StoreOf(pc, s).ReadStudyHeader(h)) return;
+  s.shared.study_user_field1 = h.user_fields[0];
+  s.shared.study_user_field2 = h.user_fields[1];
+  s.shared.study_user_field3 = h.user_fields[2];
+}
+
+void WriteStudyHeader(Pc& pc, ManagerState& s) {
+  StoreOf(pc, s).WriteStudyHeader(StudyHeaderInMemory(s));
+}
+
+int CountSamples(Pc& pc, ManagerState& s) {
+  return StoreOf(pc, s).CountSamples();
+}
+
+StudyHeader ReadStudyHeaderRecord(Pc& pc, ManagerState& s) {
+  return StoreOf(pc, s).StudyHeaderAt();
+}
+
+SampleRecord ReadSampleRecord(Pc& pc, ManagerState& s, int sample) {
+  return StoreOf(pc, s).ReadSample(sample);
+}
+
+void WriteSampleRecord(Pc& pc, ManagerState& s, int sample, const SampleRecord& record) {
+  StoreOf(pc, s).WriteSample(sample, record);
+}
+
+std::string ReadMarkerText(Pc& pc, ManagerState& s) {
+  return StoreOf(pc, s).ReadMarkerText();
+}
+
+bool IsDeletedStudy(Pc& pc, ManagerState& s) {
+  return StoreOf(pc, s).IsDeletedStudy();
+}
+
+bool IsDeletedStudy(Pc& pc, ManagerState& s, int study) {
+  OpenSampleFile(pc, s, study);
+  return IsDeletedStudy(pc, s);
+}
+
+void RemoveSampleFile(Pc& pc, ManagerState& s) {
+  RemoveSampleFile(pc, s, s.shared.study_number);
+}
+
+void RemoveSampleFile(Pc& pc, ManagerState& s, int study) {
+  StoreOf(pc, s).RemoveSampleFile(s.shared.product_number, study);
+}
+
+void CreateEmptyStudy(Pc& pc, ManagerState& s) {
+  s.shared.study_user_field1.clear();
+  s.shared.study_user_field2.clear();
+  s.shared.study_user_field3.clear();
+  StoreOf(pc, s).CreateEmptyStudy(s.shared.product_number, s.shared.study_number,
+                                  Characteristics(s));
+}
+
+void MarkStudyDeleted(Pc& pc, ManagerState& s) {
+  s.shared.study_user_field1.clear();
+  s.shared.study_user_field2.clear();
+  s.shared.study_user_field3.clear();
+  StoreOf(pc, s).MarkStudyDeleted(s.shared.product_number, s.shared.study_number,
+                                  Characteristics(s));
+}
+
+void RemoveCorrectiveFiles(Pc& pc, ManagerState& s) {
+  DataStore store = StoreOf(pc, s);
+  RemoveCorrectiveFiles(store, s.shared.product_number, s.shared.study_number);
+}
+
+void LoadVolumeLabel(Pc& pc, ManagerState& s) {
+  StoreOf(pc, s).LoadVolumeLabel(s.volume_label);
+}
+
+void SaveVolumeLabel(Pc& pc, ManagerState& s) {
+  StoreOf(pc, s).SaveVolumeLabel(s.volume_label);
 }
 
 bool CreateProduct(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
-  OpenLibrary(pc, s);
+  DataStore store = StoreOf(pc, s);
+  store.OpenLibrary();
   // An "EMPTY" item chosen in the selection gives its number to the new product.
   if (!IsDeletedStatus(s.product_status) || b.product_number < 1) {
-    const int count = CountProducts(pc, s);
+    const int count = store.CountProducts();
     if (count >= kMaxProducts) {
-      pc.files().CloseAll();
+      store.CloseAll();
       return false;
     }
     b.product_number = static_cast<int16_t>(count + 1);
@@ -199,7 +268,7 @@ bool CreateProduct(Pc& pc, ManagerState& s) {
   s.range_chosen = false;
   CreateEmptyStudy(pc, s);
 
-  OpenCharacteristicFile(pc, s);
+  store.OpenCharacteristics(b.product_number);
   // A new record starts with no control limits: calculated, none entered.
   auto new_record = [&](int k) {
     Characteristic c = s.characteristics[static_cast<size_t>(k)];
@@ -214,14 +283,14 @@ bool CreateProduct(Pc& pc, ManagerState& s) {
   for (int k = 1; k <= count; ++k) {
     b.characteristic_number = static_cast<int16_t>(k);
     SetCurrentCharacteristic(s, new_record(k));
-    WriteCharacteristic(pc, s);
+    store.WriteCharacteristic(k, CurrentCharacteristic(s));
   }
 
   s.product_status = b.family_code;
-  OpenLibrary(pc, s);
-  WriteProduct(pc, s);
+  store.OpenLibrary();
+  store.WriteProduct(b.product_number, ProductInMemory(s));
   s.product_in_memory = true;
-  pc.files().CloseAll();
+  store.CloseAll();
   b.characteristic_number = 1;
   SetCurrentCharacteristic(s, new_record(1));
   return true;
@@ -229,28 +298,22 @@ bool CreateProduct(Pc& pc, ManagerState& s) {
 
 void DeleteProduct(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
+  DataStore store = StoreOf(pc, s);
   const int studies = b.study_count;
   // The record is marked deleted before the files go: a deletion stopped part-way leaves a
   // deleted product with some of its files, never a product in use without them.
-  OpenLibrary(pc, s);
+  store.OpenLibrary();
   b.product_name = std::string(kProductNameWidth, ' ');
   b.product_id = std::string(kProductIdWidth, ' ');
   b.characteristic_count = 0;
   b.study_count = 0;
   s.product_status = std::string(kDeletedProductStatus);
-  WriteProduct(pc, s);
-  pc.files().Close(kLibraryFile);
+  store.WriteProduct(b.product_number, ProductInMemory(s));
+  store.Close(kLibraryFile);
 
-  pc.files().Close(kCharacteristicFile);
-  const std::string char_file = CharacteristicFileName(b, b.product_number);
-  // A product whose characteristic file is missing can still be deleted.
-  if (pc.files().Exists(char_file)) {
-    Guarded(*s.trap, PlaceNumber(Place::kDeleteCharacteristicFile),
-            [&] { pc.files().Delete(char_file); });
-  }
-  pc.files().Close(kSampleFile);
-  for (int study = 1; study <= studies; ++study) RemoveSampleFile(pc, s, study);
-  pc.files().CloseAll();
+  store.RemoveCharacteristicFile(b.product_number);
+  for (int study = 1; study <= studies; ++study) store.RemoveSampleFile(b.product_number, study);
+  store.CloseAll();
   b.product_number = 0;
   s.product_status.clear();
 }
