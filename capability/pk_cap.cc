@@ -97,7 +97,7 @@ class CapTrap : public ErrorTrap {
 };
 
 bool Valid(const SharedBlock& b, int row) {
-  return b.sample_flags[static_cast<size_t>(row)].substr(0, 1) == "T";
+  return RowFlag(b, row) == SampleFlag::kValid;
 }
 
 int Decimals(const SharedBlock& b) {

@@ -384,7 +384,7 @@ SampleForm LoadForm(Entry& e, int k) {
   for (int c = 1; c <= e.n(); ++c) {
     const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(c) - 1]);
     SlotForm s;
-    s.flag = slot.flag == 'T' || slot.flag == 'S' ? std::string(1, slot.flag) : "F";
+    s.flag = std::string(1, SampleFlagByte(slot.flag));
     const int right = e.chars[static_cast<size_t>(c) - 1].digits_right;
     for (int j = 1; j <= e.readings; ++j)
       s.readings[static_cast<size_t>(j) - 1] = ReadingText(slot.readings[j - 1], right);

@@ -23,9 +23,8 @@ constexpr int kPanelCol = 57;
 constexpr int kMessageRow = 13;
 constexpr int kMessageCol = 50;
 
-char Flag(const SharedBlock& b, int i) {
-  const std::string& f = b.sample_flags[i];
-  return f.empty() ? ' ' : f[0];
+SampleFlag Flag(const SharedBlock& b, int i) {
+  return RowFlag(b, i);
 }
 
 // One half of the chart: its axes and the drawing steps both halves share.
@@ -83,9 +82,7 @@ class ChartHalf {
     bool joined = false;
     double last_q = 0, last_p = 0;
     for (int i = 1; i <= n_; ++i) {
-      const char f = Flag(r_.shared, i);
-      if (f == 'F' || f == 'S') continue;
-      if (valid == 0 && f != 'T') continue;
+      if (Flag(r_.shared, i) != SampleFlag::kValid) continue;
       if (++valid < first) continue;
       const double q = Px(static_cast<float>(i));
       const double p = Py(value(i));
@@ -103,7 +100,7 @@ class ChartHalf {
   void Crosses(Value value) {
     if (!deleted_shown_) return;
     for (int i = 1; i <= n_; ++i) {
-      if (Flag(r_.shared, i) != 'F') continue;
+      if (Flag(r_.shared, i) != SampleFlag::kDeleted) continue;
       const double q = Px(static_cast<float>(i));
       const double p = Py(value(i));
       g().Line(q - 1, p - 1, q + 1, p + 1);
@@ -158,8 +155,8 @@ class Chart {
   bool DeletedShown() const { return !b_.display_flags.empty() && b_.display_flags[0] == 'T'; }
   // Whether sample i widens the value axis: skipped ones never, deleted ones when shown.
   bool OnAxis(int i) const {
-    const char f = Flag(b_, i);
-    return f != 'S' && !(f == 'F' && !DeletedShown());
+    const SampleFlag f = Flag(b_, i);
+    return f != SampleFlag::kSkipped && !(f == SampleFlag::kDeleted && !DeletedShown());
   }
 
   void DrawIndividuals() {

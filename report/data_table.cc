@@ -27,8 +27,8 @@ int SampleCount(const ReportState& r) {
   return std::clamp<int>(r.shared.retrieved_count, 0, kMaxSamples);
 }
 
-const std::string& Flag(const ReportState& r, int row) {
-  return r.shared.sample_flags[static_cast<size_t>(row)];
+SampleFlag Flag(const ReportState& r, int row) {
+  return RowFlag(r.shared, row);
 }
 
 // Builds printer lines: TAB to a column (to the next line when already past it) and text.
@@ -86,11 +86,11 @@ int DrawPage(Pc& pc, ReportState& r, int page) {
     d.PrintAt(row, 3, PrintUsing("###", {i}));
     d.PrintAt(row, 11, texts[0]);
     d.PrintAt(row, 25, texts[2]);
-    if (Flag(r, i) == "S") {
+    if (Flag(r, i) == SampleFlag::kSkipped) {
       d.PrintAt(row, 66, "SKIP");
     } else {
       d.PrintAt(row, 52, PrintUsing(r.display_mask, {b.readings[static_cast<size_t>(i)][1]}));
-      if (b.display_flags == "T" && Flag(r, i) == "F") {
+      if (b.display_flags == "T" && Flag(r, i) == SampleFlag::kDeleted) {
         d.PrintAt(row, 66, "DELETED");
       } else if (i > r.first_valid) {
         d.PrintAt(row, 66, PrintUsing(r.display_mask, {b.moving_ranges[static_cast<size_t>(i)]}));
@@ -173,7 +173,7 @@ void ReadCorrectiveCodes(Pc& pc, ReportState& r) {
 
 void FindFirstValid(ReportState& r) {
   for (int i = 1; i <= SampleCount(r); ++i) {
-    if (Flag(r, i) == "T") {
+    if (Flag(r, i) == SampleFlag::kValid) {
       r.first_valid = i;
       return;
     }
@@ -272,13 +272,13 @@ void PrintDataTable(Pc& pc, ReportState& r) {
     line.Text(PrintUsing("### \\              \\", {i, texts[0] + "/" + texts[1].substr(0, 5)}));
     line.Tab(27);
     line.Text(texts[2]);
-    if (Flag(r, i) == "S") {
+    if (Flag(r, i) == SampleFlag::kSkipped) {
       line.Tab(70);
       line.Text("SKIP");
     } else {
       line.Tab(52);
       line.Text(PrintUsing(r.display_mask, {b.readings[static_cast<size_t>(i)][1]}));
-      if (b.display_flags == "T" && Flag(r, i) == "F") {
+      if (b.display_flags == "T" && Flag(r, i) == SampleFlag::kDeleted) {
         line.Tab(70);
         line.Text("DELETED");
       } else if (i > r.first_valid) {

@@ -9,16 +9,14 @@ namespace spc {
 
 ToleranceLimits LimitsOfTolerance(float specified_value, float upper_slot, float lower_slot) {
   ToleranceLimits l;
-  if (specified_value != kNotSpecified) {
-    l.type = Tolerancing::kBilateral;
+  l.type = TolerancingOf(specified_value, lower_slot);
+  if (l.type == Tolerancing::kBilateral) {
     // Summed in double, kept as singles: a reading typed as the limit is on it.
     l.upper = static_cast<float>(static_cast<double>(specified_value) + upper_slot);
     l.lower = static_cast<float>(static_cast<double>(specified_value) - std::fabs(lower_slot));
-  } else if (lower_slot == kNotSpecified) {
-    l.type = Tolerancing::kUpperOnly;
+  } else if (l.type == Tolerancing::kUpperOnly) {
     l.upper = upper_slot;
   } else {
-    l.type = Tolerancing::kLowerOnly;
     l.lower = lower_slot;
   }
   return l;

@@ -5,14 +5,12 @@
 #include <optional>
 #include <span>
 
-#include "store/records.h"  // kNotSpecified
+#include "store/records.h"  // kNotSpecified, Tolerancing
 
 namespace spc {
 
 // d2 of moving ranges of two: the estimated sigma is the average moving range / d2.
 inline constexpr double kD2MovingRange = 1.128;
-
-enum class Tolerancing { kBilateral = 1, kUpperOnly = 2, kLowerOnly = 3 };
 
 struct ToleranceLimits {
   Tolerancing type = Tolerancing::kBilateral;

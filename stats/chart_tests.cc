@@ -16,7 +16,7 @@ struct Compacted {
 Compacted Compact(std::span<const ChartSample> samples) {
   Compacted c;
   for (const ChartSample& s : samples) {
-    if (s.flag == 'F' || s.flag == 'S') continue;
+    if (s.flag != SampleFlag::kValid) continue;
     c.g.push_back(s.value);
     c.h.push_back(s.range);
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "stats/control_chart_values.h"
+#include "store/records.h"  // SampleFlag
 
 namespace spc {
 
@@ -25,7 +26,7 @@ inline constexpr int kTrendLength = 8;
 
 // One selected sample as the tests see it.
 struct ChartSample {
-  char flag = 'T';  // 'T' valid, 'S' skipped, 'F' deleted
+  SampleFlag flag = SampleFlag::kValid;
   float value = 0;  // individual value
   float range = 0;  // moving range
 };

@@ -1,14 +1,46 @@
-// The fields of the product and characteristic records as the program holds them.
-// Layouts and coding are in product_record.h and characteristic_record.h.
+// The values of the records as the programs hold them: the fields of the product and
+// characteristic records, and the typed values decoded from record bytes. Layouts and coding
+// are in product_record.h, characteristic_record.h and sample_file.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace spc {
 
 // The not-specified mark: 5E-10 as a single (bytes 5F 70 09 30).
 inline constexpr float kNotSpecified = 5e-10f;
+
+// A characteristic's flag in a sample: stored as "T", "S" or "F" in a sample slot and in
+// the rows of the shared block. Any other byte counts as deleted, as the data manager's
+// statistics have always counted it.
+enum class SampleFlag : char { kValid = 'T', kSkipped = 'S', kDeleted = 'F' };
+
+constexpr SampleFlag DecodeSampleFlag(char byte) {
+  return byte == 'T' ? SampleFlag::kValid
+                     : (byte == 'S' ? SampleFlag::kSkipped : SampleFlag::kDeleted);
+}
+// A flag text: its first character; an empty text is no valid sample.
+constexpr SampleFlag DecodeSampleFlag(std::string_view text) {
+  return text.empty() ? SampleFlag::kDeleted : DecodeSampleFlag(text[0]);
+}
+constexpr char SampleFlagByte(SampleFlag flag) {
+  return static_cast<char>(flag);
+}
+
+// How a characteristic's tolerance is given; not stored, but read from which fields hold the
+// not-specified mark.
+enum class Tolerancing {
+  kBilateral = 1,  // specified value with tolerance (+) and (-)
+  kUpperOnly = 2,  // an upper specification limit alone (the lower slot holds the mark)
+  kLowerOnly = 3,  // a lower specification limit alone
+};
+
+constexpr Tolerancing TolerancingOf(float specified_value, float lower_slot) {
+  if (specified_value != kNotSpecified) return Tolerancing::kBilateral;
+  return lower_slot == kNotSpecified ? Tolerancing::kUpperOnly : Tolerancing::kLowerOnly;
+}
 
 struct Characteristic {
   std::string name;           // 15
@@ -28,6 +60,8 @@ struct Characteristic {
   std::string com_port;     // 1: "1", "2" or blank
   std::string device_code;  // 1: blank = none
   std::string equation;     // 20: setup equation, or the slot number for device "D"
+
+  Tolerancing tolerancing() const { return TolerancingOf(specified_value, tolerance_minus); }
 };
 
 }  // namespace spc

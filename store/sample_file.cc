@@ -39,14 +39,14 @@ SampleRecord DecodeSampleRecord(const std::string& record, int characteristics) 
 
 std::string EncodeSlot(const SampleSlot& slot) {
   std::string bytes(kSlotWidth, '\0');
-  bytes[kSlotFlagOffset] = slot.flag;
+  bytes[kSlotFlagOffset] = SampleFlagByte(slot.flag);
   for (int j = 1; j <= kMaxReadings; ++j) PutSingle(bytes, ReadingOffset(j), slot.readings[j - 1]);
   return bytes;
 }
 
 SampleSlot DecodeSlot(std::string_view slot) {
   SampleSlot s;
-  s.flag = slot[kSlotFlagOffset];
+  s.flag = DecodeSampleFlag(slot[kSlotFlagOffset]);
   for (int j = 1; j <= kMaxReadings; ++j)
     s.readings[j - 1] = DecodeSingle(slot.data() + ReadingOffset(j));
   return s;

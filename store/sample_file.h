@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/records.h"
 #include "store/shared_block.h"
 
 namespace spc {
@@ -52,7 +53,7 @@ struct StudyHeader {
 
 // One characteristic of one sample.
 struct SampleSlot {
-  char flag = ' ';                             // "T" valid, "S" skipped, "F" deleted
+  SampleFlag flag = SampleFlag::kValid;
   std::array<float, kMaxReadings> readings{};  // readings 1..6 at [0..5]
 };
 

@@ -3,6 +3,14 @@
 #include "store/block_codec.h"
 
 namespace spc {
+
+SampleFlag RowFlag(const SharedBlock& b, int row) {
+  return DecodeSampleFlag(b.sample_flags[static_cast<size_t>(row)]);
+}
+
+void SetRowFlag(SharedBlock& b, int row, SampleFlag flag) {
+  b.sample_flags[static_cast<size_t>(row)] = std::string(1, SampleFlagByte(flag));
+}
 namespace {
 
 constexpr char kTag[5] = "SPCB";

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "store/records.h"
+
 namespace spc {
 
 inline constexpr int kMaxSamples = 100;  // rows 1..100 of the sample arrays; row 0 unused
@@ -94,6 +96,10 @@ struct SharedBlock {
 
   bool operator==(const SharedBlock&) const = default;
 };
+
+// The flag of row i of the sample arrays, and a flag written there as its letter.
+SampleFlag RowFlag(const SharedBlock& b, int row);
+void SetRowFlag(SharedBlock& b, int row, SampleFlag flag);
 
 std::string EncodeSharedBlock(const SharedBlock& block);
 

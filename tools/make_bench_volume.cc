@@ -70,7 +70,7 @@ int Make(const std::string& dir, int products, int characteristics, int samples)
         r.time = "08:00";
         for (int k = 1; k <= characteristics; ++k) {
           const float v = Reading(seed, n, k);
-          r.slots.push_back(EncodeSlot(SampleSlot{'T', {v, 0, 0, 0, 0, 0}}));
+          r.slots.push_back(EncodeSlot(SampleSlot{SampleFlag::kValid, {v, 0, 0, 0, 0, 0}}));
           csv << p << ',' << k << ',' << n << ',' << v << '\n';
         }
         WriteSampleRecord(pc, s, n, r);

@@ -79,7 +79,7 @@ void AddSamples(Pc& pc, ManagerState& s, const std::vector<Characteristic>& char
                                                            : ch.tolerance_minus * 1.05f;
       float spread = ch.specified_value != kNotSpecified ? ch.tolerance_plus / 3 : centre * 0.03f;
       SampleSlot slot;
-      slot.flag = k == 12 ? 'F' : (k == 15 ? 'S' : 'T');
+      slot.flag = k == 12 ? SampleFlag::kDeleted : (k == 15 ? SampleFlag::kSkipped : SampleFlag::kValid);
       slot.readings[0] = constant ? centre : Reading(centre, spread, k, static_cast<int>(c));
       r.slots.push_back(EncodeSlot(slot));
     }

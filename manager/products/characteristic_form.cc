@@ -21,12 +21,6 @@ FormFieldGeometry CharacteristicFieldGeometry(int field) {
   return kGeometry[field];
 }
 
-ToleranceType ToleranceTypeOf(const Characteristic& c) {
-  if (c.specified_value != kNotSpecified) return ToleranceType::kBilateral;
-  if (c.tolerance_minus == kNotSpecified) return ToleranceType::kUpperSpec;
-  return ToleranceType::kLowerSpec;
-}
-
 namespace {
 
 // A stored single as the text of its 8-wide field, which reads back to the same single.
@@ -43,14 +37,14 @@ CharacteristicForm FormOf(const Characteristic& c) {
   form[kUnits] = c.units;
   form[kDigitsLeft] = NumText(static_cast<int>(c.digits_left));
   form[kDigitsRight] = NumText(static_cast<int>(c.digits_right));
-  switch (ToleranceTypeOf(c)) {
-    case ToleranceType::kBilateral:
+  switch (c.tolerancing()) {
+    case Tolerancing::kBilateral:
       form[kSpecification] = ValueText(c.specified_value);
       break;
-    case ToleranceType::kUpperSpec:
+    case Tolerancing::kUpperOnly:
       form[kSpecification] = ValueText(c.tolerance_plus);
       break;
-    case ToleranceType::kLowerSpec:
+    case Tolerancing::kLowerOnly:
       form[kSpecification] = ValueText(c.tolerance_minus);
       break;
   }
@@ -70,17 +64,17 @@ CharacteristicForm FormOf(const Characteristic& c) {
   return form;
 }
 
-int NextCharacteristicField(int field, ToleranceType type) {
+int NextCharacteristicField(int field, Tolerancing type) {
   if (field < char_field::kLastEdited) ++field;
-  if (type != ToleranceType::kBilateral &&
+  if (type != Tolerancing::kBilateral &&
       (field == char_field::kTolerancePlus || field == char_field::kToleranceMinus))
     field = char_field::kBaseValue;
   return field;
 }
 
-int PreviousCharacteristicField(int field, ToleranceType type) {
+int PreviousCharacteristicField(int field, Tolerancing type) {
   if (field > 1) --field;
-  if (type != ToleranceType::kBilateral &&
+  if (type != Tolerancing::kBilateral &&
       (field == char_field::kTolerancePlus || field == char_field::kToleranceMinus))
     field = char_field::kSpecification;
   return field;

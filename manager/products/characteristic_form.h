@@ -9,14 +9,6 @@
 
 namespace spc {
 
-// How the limits of a characteristic are given. Not stored: derived from which fields hold
-// the not-specified mark.
-enum class ToleranceType {
-  kBilateral = 1,  // specified value with tolerance (+) and (-)
-  kUpperSpec = 2,  // an upper specification limit alone
-  kLowerSpec = 3,  // a lower specification limit alone
-};
-
 // Field numbers of the form. 1 to 9 are edited on the screen; 11 to 13 by the gauge data
 // mode; 10 is not used.
 namespace char_field {
@@ -54,8 +46,6 @@ struct FormFieldGeometry {
 FormFieldGeometry CharacteristicFieldGeometry(int field);
 
 // Bilateral when the specified value is not the mark; else upper spec when the lower slot is
-// the mark; else lower spec.
-ToleranceType ToleranceTypeOf(const Characteristic& c);
 
 // The form texts of a stored characteristic: name and units with their blanks, numbers as
 // NumText, the gauge settings; a base value that is the mark (a setup equation is in use)
@@ -64,8 +54,8 @@ CharacteristicForm FormOf(const Characteristic& c);
 
 // Next and previous field of the screen, without wrap-around; the one-sided types pass over
 // the tolerance fields 6 and 7.
-int NextCharacteristicField(int field, ToleranceType type);
-int PreviousCharacteristicField(int field, ToleranceType type);
+int NextCharacteristicField(int field, Tolerancing type);
+int PreviousCharacteristicField(int field, Tolerancing type);
 
 // A field text followed by pad marks to the width.
 std::string PadField(const std::string& text, int width);

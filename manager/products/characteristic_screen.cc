@@ -34,7 +34,7 @@ constexpr double kDigitsLimit = 8;
 
 const Key kEnterKey(1, key::kEnter);
 
-void DrawWholeScreen(Pc& pc, ManagerState& s, const CharacteristicForm& form, ToleranceType type,
+void DrawWholeScreen(Pc& pc, ManagerState& s, const CharacteristicForm& form, Tolerancing type,
                      bool edit_mode) {
   const ScreenContext ctx = ScreenOf(s);
   DrawFrame(pc, ctx, kTitle);
@@ -59,15 +59,15 @@ std::optional<int> ReadChoice(Pc& pc, const ManagerState& s, int row, int col, i
 }
 
 // The tolerancing-type menu; nothing when it was left with F2.
-std::optional<ToleranceType> AskToleranceType(Pc& pc, ManagerState& s) {
+std::optional<Tolerancing> AskTolerancing(Pc& pc, ManagerState& s) {
   TextDisplay& d = pc.display();
   for (int row = 4; row <= 17; ++row) d.PrintAt(row, 2, std::string(43, ' '));
   ShowCharacteristicNoHeader(pc, ScreenOf(s), s.shared.characteristic_number);
   d.PrintAt(17, 49, std::string(20, ' '));
-  ShowToleranceTypeMenu(pc);
+  ShowTolerancingMenu(pc);
   std::optional<int> type = ReadChoice(pc, s, 15, 76, 1, 3);
   if (!type) return std::nullopt;
-  return static_cast<ToleranceType>(*type);
+  return static_cast<Tolerancing>(*type);
 }
 
 // Edit mode: the characteristic to edit; nothing when the selection was left with F2.
@@ -82,7 +82,7 @@ std::optional<int> SelectCharacteristic(Pc& pc, ManagerState& s) {
 }
 
 // The edit loop on characteristic k; true when it was left with a valid F1.
-bool EditLoop(Pc& pc, ManagerState& s, CharacteristicForm& form, ToleranceType& type, int k,
+bool EditLoop(Pc& pc, ManagerState& s, CharacteristicForm& form, Tolerancing& type, int k,
               bool edit_mode) {
   DrawWholeScreen(pc, s, form, type, edit_mode);
   int field = 1;
@@ -102,7 +102,7 @@ bool EditLoop(Pc& pc, ManagerState& s, CharacteristicForm& form, ToleranceType& 
       GaugeDataMode(pc, form);
       DrawCharacteristicScreen(pc, form, type, edit_mode);
     } else if (code == key::kF3 && edit_mode) {
-      std::optional<ToleranceType> chosen = AskToleranceType(pc, s);
+      std::optional<Tolerancing> chosen = AskTolerancing(pc, s);
       if (!chosen) return false;
       type = *chosen;
       form[kSpecification].clear();
@@ -134,7 +134,7 @@ void LoadCharacteristic(Pc& pc, ManagerState& s, int k) {
   s.characteristics[static_cast<size_t>(k)] = CurrentCharacteristic(s);
 }
 
-void DrawCharacteristicScreen(Pc& pc, const CharacteristicForm& form, ToleranceType type,
+void DrawCharacteristicScreen(Pc& pc, const CharacteristicForm& form, Tolerancing type,
                               bool edit_mode) {
   TextDisplay& d = pc.display();
   auto field = [&](int n) {
@@ -150,7 +150,7 @@ void DrawCharacteristicScreen(Pc& pc, const CharacteristicForm& form, ToleranceT
   d.PrintAt(8, 2, "NO. OF DIGITS RIGHT OF DECIMAL PT.:");
   field(kDigitsRight);
   switch (type) {
-    case ToleranceType::kBilateral:
+    case Tolerancing::kBilateral:
       d.PrintAt(10, 2, "SPECIFIED VALUE:");
       field(kSpecification);
       d.PrintAt(11, 2, "TOLERANCE (+)");
@@ -158,11 +158,11 @@ void DrawCharacteristicScreen(Pc& pc, const CharacteristicForm& form, ToleranceT
       d.PrintAt(12, 2, "TOLERANCE (-):");
       field(kToleranceMinus);
       break;
-    case ToleranceType::kUpperSpec:
+    case Tolerancing::kUpperOnly:
       d.PrintAt(10, 2, "UPPER SPEC:");
       field(kSpecification);
       break;
-    case ToleranceType::kLowerSpec:
+    case Tolerancing::kLowerOnly:
       d.PrintAt(10, 2, "LOWER SPEC:");
       field(kSpecification);
       break;
@@ -179,7 +179,7 @@ void DrawCharacteristicScreen(Pc& pc, const CharacteristicForm& form, ToleranceT
   if (edit_mode) d.PrintAt(23, 49, "<F3> Change Type of Tolerance");
 }
 
-void ShowToleranceTypeMenu(Pc& pc) {
+void ShowTolerancingMenu(Pc& pc) {
   TextDisplay& d = pc.display();
   d.PrintAt(15, 49, "SELECT TOLERANCING TYPE:     ");
   d.PrintAt(16, 52, "1  BI-LATERAL");
@@ -200,7 +200,7 @@ void ShowCharacteristicList(Pc& pc, ManagerState& s, int row) {
 }
 
 bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& form,
-                            ToleranceType type, int k) {
+                            Tolerancing type, int k) {
   TextDisplay& d = pc.display();
   Characteristic& e = s.characteristics[static_cast<size_t>(k)];
   auto invalid = [&] {
@@ -223,15 +223,15 @@ bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& f
   if (!NonZeroOrTypedZero(form[kSpecification], spec) || !FitsSingle(spec)) return invalid();
   const float spec_value = stored(spec);
   switch (type) {
-    case ToleranceType::kBilateral:
+    case Tolerancing::kBilateral:
       e.specified_value = spec_value;
       break;
-    case ToleranceType::kUpperSpec:
+    case Tolerancing::kUpperOnly:
       e.tolerance_plus = spec_value;
       e.specified_value = kNotSpecified;
       e.tolerance_minus = kNotSpecified;
       break;
-    case ToleranceType::kLowerSpec:
+    case Tolerancing::kLowerOnly:
       e.tolerance_minus = spec_value;
       e.specified_value = kNotSpecified;
       e.tolerance_plus = kNotSpecified;
@@ -239,7 +239,7 @@ bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& f
   }
   d.PrintAt(10, 20, PrintUsing(mask, {spec_value}));
 
-  if (type == ToleranceType::kBilateral) {
+  if (type == Tolerancing::kBilateral) {
     const double plus = LeadingNumber(form[kTolerancePlus]);
     if (!NonZeroOrTypedZero(form[kTolerancePlus], plus) || !FitsSingle(plus)) return invalid();
     e.tolerance_plus = stored(plus);
@@ -278,7 +278,7 @@ void EditCharacteristics(Pc& pc, ManagerState& s) {
     for (int k = 1; k <= count; ++k) {
       s.shared.characteristic_number = static_cast<int16_t>(k);
       form.ClearForNew();
-      std::optional<ToleranceType> type = AskToleranceType(pc, s);
+      std::optional<Tolerancing> type = AskTolerancing(pc, s);
       if (!type || !EditLoop(pc, s, form, *type, k, edit_mode)) {
         s.exit_flag = kCharacteristicsLeftIncomplete;
         return;
@@ -297,7 +297,7 @@ void EditCharacteristics(Pc& pc, ManagerState& s) {
   LoadCharacteristic(pc, s, k);
   const Characteristic& entry = s.characteristics[static_cast<size_t>(k)];
   form = FormOf(entry);
-  ToleranceType type = ToleranceTypeOf(entry);
+  Tolerancing type = entry.tolerancing();
   if (!EditLoop(pc, s, form, type, k, edit_mode)) {
     s.exit_flag = kCharacteristicsLeftIncomplete;
     return;

@@ -29,10 +29,10 @@ void LoadCharacteristic(Pc& pc, ManagerState& s, int k);
 // Labels and padded field texts of the form for its tolerancing type, the note and the
 // right-hand legends ("<F1> SAVE Char. Info." and the F3 legend in edit mode, "<F1> Continue"
 // in define mode).
-void DrawCharacteristicScreen(Pc& pc, const CharacteristicForm& form, ToleranceType type,
+void DrawCharacteristicScreen(Pc& pc, const CharacteristicForm& form, Tolerancing type,
                               bool edit_mode);
 // "SELECT TOLERANCING TYPE:" and its three choices in the right-hand panel.
-void ShowToleranceTypeMenu(Pc& pc);
+void ShowTolerancingMenu(Pc& pc);
 // From (row, 2) the heading and, one row per characteristic j of the product, j and its
 // stored name, read from the characteristic file (opened here).
 void ShowCharacteristicList(Pc& pc, ManagerState& s, int row);
@@ -41,6 +41,6 @@ void ShowCharacteristicList(Pc& pc, ManagerState& s, int row);
 // stored value with the display mask; the first failing check shows the invalid-data message
 // and gives false (what earlier checks stored stays).
 bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& form,
-                            ToleranceType type, int k);
+                            Tolerancing type, int k);
 
 }  // namespace spc

@@ -1,9 +1,10 @@
 #include "manager/reporting/report_data.h"
 
 #include <algorithm>
-#include <cmath>
+#include <vector>
 
 #include "manager/reporting/report_parameters.h"
+#include "stats/individuals.h"
 #include "store/file_names.h"
 #include "manager/state/current_records.h"
 #include "store/sample_file.h"
@@ -15,10 +16,11 @@ namespace {
 
 constexpr int16_t kBatchAlternative = 220;  // treated as batch reporting; no program sets it
 
-// The flag of characteristic c in a sample record, '\0' when the record has no such slot.
-char FlagIn(const SampleRecord& r, int characteristic) {
-  if (characteristic < 1 || static_cast<size_t>(characteristic) > r.slots.size()) return '\0';
-  return r.slots[static_cast<size_t>(characteristic) - 1][kSlotFlagOffset];
+// The flag of characteristic c in a sample record; deleted when the record has no such slot.
+SampleFlag FlagIn(const SampleRecord& r, int characteristic) {
+  if (characteristic < 1 || static_cast<size_t>(characteristic) > r.slots.size())
+    return SampleFlag::kDeleted;
+  return DecodeSampleFlag(r.slots[static_cast<size_t>(characteristic) - 1][kSlotFlagOffset]);
 }
 
 bool DeletedSamplesShown(const SharedBlock& b) {
@@ -51,15 +53,11 @@ int RetrievalEnd(const SharedBlock& b) {
   return std::min<int>(b.range_to, b.range_from + kMaxSamples - 1);
 }
 
-char CountedFlag(char flag) {
-  return flag == 'T' || flag == 'S' ? flag : 'F';
-}
-
 int CountNonDeleted(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
   int count = 0;
   for (int k = b.range_from; k <= RetrievalEnd(b); ++k) {
-    if (FlagIn(ReadSampleRecord(pc, s, k), b.characteristic_number) == 'T') ++count;
+    if (FlagIn(ReadSampleRecord(pc, s, k), b.characteristic_number) == SampleFlag::kValid) ++count;
   }
   b.non_deleted_count = static_cast<int16_t>(count);
   return count;
@@ -74,13 +72,13 @@ void RetrieveSamples(Pc& pc, ManagerState& s) {
   int n = 0;
   for (int k = b.range_from; k <= RetrievalEnd(b); ++k) {
     const SampleRecord r = ReadSampleRecord(pc, s, k);
-    const char flag = CountedFlag(FlagIn(r, c));
-    if (flag == 'T') ++valid;
-    if (flag == 'F' && !show_deleted) continue;
+    const SampleFlag flag = FlagIn(r, c);
+    if (flag == SampleFlag::kValid) ++valid;
+    if (flag == SampleFlag::kDeleted && !show_deleted) continue;
     ++n;
     const size_t row = static_cast<size_t>(n);
     b.sample_texts[row] = {r.date, r.time, r.comment};
-    b.sample_flags[row] = std::string(1, flag);
+    SetRowFlag(b, n, flag);
     b.readings[row] = {};
     if (static_cast<size_t>(c) <= r.slots.size() && c >= 1) {
       const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(c) - 1]);
@@ -94,38 +92,21 @@ void RetrieveSamples(Pc& pc, ManagerState& s) {
 
 void ComputeMeanAndMovingRanges(SharedBlock& b) {
   const int n = std::clamp<int>(b.retrieved_count, 0, kMaxSamples);
-  const int g = b.non_deleted_count;
-  auto flag = [&](int i) { return CountedFlag(b.sample_flags[static_cast<size_t>(i)].c_str()[0]); };
-  auto value = [&](int i) { return b.readings[static_cast<size_t>(i)][1]; };
-
+  std::vector<SampleFlag> flags;
+  std::vector<float> values;
+  for (int i = 1; i <= n; ++i) {
+    const auto row = static_cast<size_t>(i);
+    flags.push_back(RowFlag(b, i));
+    values.push_back(b.readings[row][1]);
+    b.individual_values[row] = b.readings[row][1];
+  }
+  const IndividualsSummary summary = MeanAndMovingRanges(flags, values, b.non_deleted_count);
+  b.mean = summary.mean;
+  b.average_moving_range = summary.average_moving_range;
   // Every moving range is written afresh: none is left from an earlier retrieval.
   b.moving_ranges.fill(0.0f);
-  double sum = 0;
-  for (int i = 1; i <= n; ++i) {
-    b.individual_values[static_cast<size_t>(i)] = value(i);
-    if (flag(i) == 'T') sum += value(i);
-  }
-  b.mean = g > 0 ? static_cast<float>(sum / g) : 0.0f;
-
-  for (int i = 2; i <= n; ++i) {
-    if (flag(i) == 'F')
-      b.moving_ranges[static_cast<size_t>(i)] =
-          static_cast<float>(std::fabs(static_cast<double>(value(i)) - value(i - 1)));
-  }
-  int first = 1;
-  while (first <= n && flag(first) != 'T') ++first;
-  double ranges = 0;
-  if (first <= n) {
-    float previous = value(first);
-    for (int i = first + 1; i <= n; ++i) {
-      if (flag(i) != 'T') continue;
-      const float range = static_cast<float>(std::fabs(static_cast<double>(value(i)) - previous));
-      b.moving_ranges[static_cast<size_t>(i)] = range;
-      previous = value(i);
-      ranges += range;
-    }
-  }
-  b.average_moving_range = g > 1 ? static_cast<float>(ranges / (g - 1)) : 0.0f;
+  for (int i = 1; i <= n; ++i)
+    b.moving_ranges[static_cast<size_t>(i)] = summary.moving_ranges[static_cast<size_t>(i) - 1];
 }
 
 void ClearReportData(SharedBlock& b) {

@@ -24,9 +24,6 @@ void DefaultSampleRange(Pc& pc, ManagerState& s);
 // its start, as the arrays of the shared block hold no more.
 int RetrievalEnd(const SharedBlock& b);
 
-// The flag as the statistics count it: "T" and "S" as they are, anything else "F".
-char CountedFlag(char flag);
-
 // CountNonDeleted: on the open sample file, the samples of the range (up to RetrievalEnd)
 // whose flag for the current characteristic is "T"; also stored as the count of non-deleted
 // samples of the shared block.

@@ -67,7 +67,7 @@ class BatchChain : public test::ManagerRun {
       r.time = "08:00";
       for (size_t c = 0; c < flags.size(); ++c)
         r.slots.push_back(EncodeSlot(SampleSlot{
-            flags[c][k - 1], {10 + 0.1f * static_cast<float>((k * 7) % 5), 0, 0, 0, 0, 0}}));
+            DecodeSampleFlag(flags[c][k - 1]), {10 + 0.1f * static_cast<float>((k * 7) % 5), 0, 0, 0, 0, 0}}));
       WriteSampleRecord(pc, s, static_cast<int>(k), r);
     }
     pc.files().CloseAll();

@@ -60,7 +60,7 @@ class BatchWalk : public test::ManagerFixture {
           r.date = "01-01-1994";
           for (int c = 0; c < characteristics; ++c)
             r.slots.push_back(EncodeSlot(
-                SampleSlot{flags[static_cast<size_t>(c)][k - 1], {9.5f + k, 0, 0, 0, 0, 0}}));
+                SampleSlot{DecodeSampleFlag(flags[static_cast<size_t>(c)][k - 1]), {9.5f + k, 0, 0, 0, 0, 0}}));
           WriteSampleRecord(pc(), m, static_cast<int>(k), r);
         }
       }

@@ -15,7 +15,7 @@ std::vector<ChartSample> Samples(const std::string& flags, const std::vector<flo
                                  const std::vector<float>& ranges = {}) {
   std::vector<ChartSample> s;
   for (size_t i = 0; i < flags.size(); ++i)
-    s.push_back({flags[i], values[i], i < ranges.size() ? ranges[i] : 0.0f});
+    s.push_back({DecodeSampleFlag(flags[i]), values[i], i < ranges.size() ? ranges[i] : 0.0f});
   return s;
 }
 
@@ -26,7 +26,7 @@ std::vector<ChartSample> WithRanges(const std::string& flags, const std::vector<
   bool have = false;
   float last = 0;
   for (ChartSample& x : s) {
-    if (x.flag != 'T') continue;
+    if (x.flag != SampleFlag::kValid) continue;
     x.range = have ? (x.value > last ? x.value - last : last - x.value) : 0.0f;
     have = true;
     last = x.value;

@@ -23,9 +23,9 @@ TEST(SampleLayout, SlotAndReadingOffsets) {
 
   std::string rec(125, 'x');
   SampleRecord r{"06-15-1994", "10:30", "FIRST", {}};
-  r.slots.push_back(EncodeSlot(SampleSlot{'T', {1, 2, 3, 4, 5, 6}}));
-  r.slots.push_back(EncodeSlot(SampleSlot{'S', {}}));
-  r.slots.push_back(EncodeSlot(SampleSlot{'F', {0, 2.5f, 0, 0, 0, 0}}));
+  r.slots.push_back(EncodeSlot(SampleSlot{SampleFlag::kValid, {1, 2, 3, 4, 5, 6}}));
+  r.slots.push_back(EncodeSlot(SampleSlot{SampleFlag::kSkipped, {}}));
+  r.slots.push_back(EncodeSlot(SampleSlot{SampleFlag::kDeleted, {0, 2.5f, 0, 0, 0, 0}}));
   EncodeSampleRecord(rec, r);
   EXPECT_EQ(rec.substr(0, 35), "06-15-199410:30FIRST               ");
   EXPECT_EQ(rec.substr(35, 15), std::string(15, 'x'));  // no field of ours
@@ -36,7 +36,7 @@ TEST(SampleLayout, SlotAndReadingOffsets) {
   EXPECT_EQ(back.date, "06-15-1994");
   EXPECT_EQ(back.comment, "FIRST" + std::string(15, ' '));
   SampleSlot first = DecodeSlot(back.slots[0]);
-  EXPECT_EQ(first.flag, 'T');
+  EXPECT_EQ(first.flag, SampleFlag::kValid);
   EXPECT_EQ(first.readings[5], 6.0f);
   EXPECT_EQ(DecodeSlot(back.slots[2]).readings[1], 2.5f);
 }
@@ -130,7 +130,7 @@ TEST_F(SampleFile, WriteSampleRecordKeepsWhatItDoesNotSet) {
 
   OpenSampleFile(pc(), s);
   SampleRecord r{
-      "07-01-1994", "9:15", "RECHECK", {EncodeSlot(SampleSlot{'S', {7, 0, 0, 0, 0, 0}})}};
+      "07-01-1994", "9:15", "RECHECK", {EncodeSlot(SampleSlot{SampleFlag::kSkipped, {7, 0, 0, 0, 0, 0}})}};
   WriteSampleRecord(pc(), s, 1, r);
   SampleRecord back = ReadSampleRecord(pc(), s, 1);
   files().CloseAll();
@@ -139,7 +139,7 @@ TEST_F(SampleFile, WriteSampleRecordKeepsWhatItDoesNotSet) {
   EXPECT_EQ(Record(after, 2).substr(75), Record(before, 2).substr(75));  // slots 2 and 3
   EXPECT_EQ(Record(after, 3), Record(before, 3));
   ASSERT_EQ(back.slots.size(), 3u);
-  EXPECT_EQ(DecodeSlot(back.slots[0]).flag, 'S');
+  EXPECT_EQ(DecodeSlot(back.slots[0]).flag, SampleFlag::kSkipped);
   EXPECT_EQ(DecodeSlot(back.slots[0]).readings[0], 7.0f);
 }
 

@@ -25,9 +25,9 @@ Characteristic Spec(float specified, float upper, float lower) {
 }
 
 TEST(CharacteristicForm, TypeFollowsWhichFieldsHoldTheMark) {
-  EXPECT_EQ(ToleranceTypeOf(Spec(-2.5f, 0.1f, -0.1f)), ToleranceType::kBilateral);
-  EXPECT_EQ(ToleranceTypeOf(Spec(kNotSpecified, 12, kNotSpecified)), ToleranceType::kUpperSpec);
-  EXPECT_EQ(ToleranceTypeOf(Spec(kNotSpecified, kNotSpecified, 3)), ToleranceType::kLowerSpec);
+  EXPECT_EQ(Spec(-2.5f, 0.1f, -0.1f).tolerancing(), Tolerancing::kBilateral);
+  EXPECT_EQ(Spec(kNotSpecified, 12, kNotSpecified).tolerancing(), Tolerancing::kUpperOnly);
+  EXPECT_EQ(Spec(kNotSpecified, kNotSpecified, 3).tolerancing(), Tolerancing::kLowerOnly);
 }
 
 TEST(CharacteristicForm, LoadsStoredValuesAsNumberTexts) {
@@ -65,17 +65,17 @@ TEST(CharacteristicForm, LoadsStoredValuesAsNumberTexts) {
 
 TEST(CharacteristicForm, FieldMovementPassesOverTolerancesOfOneSidedTypes) {
   struct Case {
-    ToleranceType type;
+    Tolerancing type;
     int from;
     int next;
     int previous;
   };
   const Case cases[] = {
-      {ToleranceType::kBilateral, 1, 2, 1}, {ToleranceType::kBilateral, 5, 6, 4},
-      {ToleranceType::kBilateral, 8, 9, 7}, {ToleranceType::kBilateral, 9, 9, 8},
-      {ToleranceType::kUpperSpec, 5, 8, 4}, {ToleranceType::kUpperSpec, 8, 9, 5},
-      {ToleranceType::kLowerSpec, 5, 8, 4}, {ToleranceType::kLowerSpec, 8, 9, 5},
-      {ToleranceType::kLowerSpec, 9, 9, 8},
+      {Tolerancing::kBilateral, 1, 2, 1}, {Tolerancing::kBilateral, 5, 6, 4},
+      {Tolerancing::kBilateral, 8, 9, 7}, {Tolerancing::kBilateral, 9, 9, 8},
+      {Tolerancing::kUpperOnly, 5, 8, 4}, {Tolerancing::kUpperOnly, 8, 9, 5},
+      {Tolerancing::kLowerOnly, 5, 8, 4}, {Tolerancing::kLowerOnly, 8, 9, 5},
+      {Tolerancing::kLowerOnly, 9, 9, 8},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NextCharacteristicField(c.from, c.type), c.next) << c.from;

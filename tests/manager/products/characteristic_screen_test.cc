@@ -59,33 +59,33 @@ class CharacteristicScreen : public ProductFixture {
 TEST_F(CharacteristicScreen, ValidationRefusesInOrderAndRoundsHalvesAwayFromZero) {
   struct Case {
     CharacteristicForm form;
-    ToleranceType type;
+    Tolerancing type;
     bool valid;
     float spec, plus, minus;  // what the table entry holds afterwards (valid cases)
     const char* shown;        // the stored value printed at (10, 20)
   };
   const float kNS = kNotSpecified;
   const Case cases[] = {
-      {Form("3", "2", "10.125", ".05", "-.05"), ToleranceType::kBilateral, true, 10.13f, .05f,
+      {Form("3", "2", "10.125", ".05", "-.05"), Tolerancing::kBilateral, true, 10.13f, .05f,
        -.05f, " 10.13  "},
-      {Form("3", "2", "-10.125"), ToleranceType::kBilateral, true, -10.13f, 0, 0, "-10.13  "},
-      {Form("3", "2", "10.124"), ToleranceType::kBilateral, true, 10.12f, 0, 0, " 10.12  "},
-      {Form("3", "4", "1.23456"), ToleranceType::kBilateral, true, 1.2346f, 0, 0, "  1.2346"},
-      {Form("0", "3", ".5"), ToleranceType::kBilateral, true, .5f, 0, 0, ".500    "},
-      {Form("2", "2", "0.0"), ToleranceType::kBilateral, true, 0, 0, 0, " 0.00   "},
-      {Form("2", "1", "12.35"), ToleranceType::kUpperSpec, true, kNS, 12.4f, kNS, "12.4    "},
-      {Form("2", "1", "-3.25"), ToleranceType::kLowerSpec, true, kNS, kNS, -3.3f, "-3.3    "},
-      {Form("3", "5", "1"), ToleranceType::kBilateral, false, 0, 0, 0, ""},
-      {Form("0", "0", "1"), ToleranceType::kBilateral, false, 0, 0, 0, ""},
-      {Form("8", "0", "1"), ToleranceType::kBilateral, false, 0, 0, 0, ""},
-      {Form("-", "2", "1"), ToleranceType::kBilateral, true, 1, 0, 0, "%1.00   "},  // no place left
-      {Form("3", "2", ""), ToleranceType::kBilateral, false, 0, 0, 0, ""},
-      {Form("3", "2", "-0"), ToleranceType::kBilateral, false, 0, 0, 0, ""},
-      {Form("3", "2", "."), ToleranceType::kBilateral, false, 0, 0, 0, ""},
-      {Form("3", "2", "5", ""), ToleranceType::kBilateral, false, 5, 0, 0, "  5.00  "},
-      {Form("3", "2", "5", "1", "+"), ToleranceType::kBilateral, false, 5, 1, 0, "  5.00  "},
-      {Form("3", "2", "5", "0", "0"), ToleranceType::kBilateral, true, 5, 0, 0, "  5.00  "},
-      {Form("3", "2", "1E99"), ToleranceType::kBilateral, false, 0, 0, 0, ""},
+      {Form("3", "2", "-10.125"), Tolerancing::kBilateral, true, -10.13f, 0, 0, "-10.13  "},
+      {Form("3", "2", "10.124"), Tolerancing::kBilateral, true, 10.12f, 0, 0, " 10.12  "},
+      {Form("3", "4", "1.23456"), Tolerancing::kBilateral, true, 1.2346f, 0, 0, "  1.2346"},
+      {Form("0", "3", ".5"), Tolerancing::kBilateral, true, .5f, 0, 0, ".500    "},
+      {Form("2", "2", "0.0"), Tolerancing::kBilateral, true, 0, 0, 0, " 0.00   "},
+      {Form("2", "1", "12.35"), Tolerancing::kUpperOnly, true, kNS, 12.4f, kNS, "12.4    "},
+      {Form("2", "1", "-3.25"), Tolerancing::kLowerOnly, true, kNS, kNS, -3.3f, "-3.3    "},
+      {Form("3", "5", "1"), Tolerancing::kBilateral, false, 0, 0, 0, ""},
+      {Form("0", "0", "1"), Tolerancing::kBilateral, false, 0, 0, 0, ""},
+      {Form("8", "0", "1"), Tolerancing::kBilateral, false, 0, 0, 0, ""},
+      {Form("-", "2", "1"), Tolerancing::kBilateral, true, 1, 0, 0, "%1.00   "},  // no place left
+      {Form("3", "2", ""), Tolerancing::kBilateral, false, 0, 0, 0, ""},
+      {Form("3", "2", "-0"), Tolerancing::kBilateral, false, 0, 0, 0, ""},
+      {Form("3", "2", "."), Tolerancing::kBilateral, false, 0, 0, 0, ""},
+      {Form("3", "2", "5", ""), Tolerancing::kBilateral, false, 5, 0, 0, "  5.00  "},
+      {Form("3", "2", "5", "1", "+"), Tolerancing::kBilateral, false, 5, 1, 0, "  5.00  "},
+      {Form("3", "2", "5", "0", "0"), Tolerancing::kBilateral, true, 5, 0, 0, "  5.00  "},
+      {Form("3", "2", "1E99"), Tolerancing::kBilateral, false, 0, 0, 0, ""},
   };
   for (const Case& c : cases) {
     TestPc screen;
@@ -117,7 +117,7 @@ TEST_F(CharacteristicScreen, MultiplierOfZeroIsOneAndBaseIsRounded) {
     TestPc screen;
     ASSERT_TRUE(ValidateCharacteristic(screen.pc(), s,
                                        Form("3", "2", "1", "0", "0", "-1.005", text),
-                                       ToleranceType::kBilateral, 1));
+                                       Tolerancing::kBilateral, 1));
     EXPECT_EQ(Entry(1).multiplier, want) << text;
     EXPECT_EQ(Entry(1).base_value, -1.01f);
     EXPECT_EQ(screen.Text(14, 30, 8), " -1.01  ");
@@ -129,12 +129,12 @@ TEST_F(CharacteristicScreen, SetupEquationStoresTheMarkAsBaseValue) {
   TestPc screen;
   CharacteristicForm f = Form("3", "2", "1", "0", "0", "0", "1");
   f[kEquation] = "  (C1 + C2)/2";
-  ASSERT_TRUE(ValidateCharacteristic(screen.pc(), s, f, ToleranceType::kBilateral, 1));
+  ASSERT_TRUE(ValidateCharacteristic(screen.pc(), s, f, Tolerancing::kBilateral, 1));
   EXPECT_EQ(Entry(1).base_value, kNotSpecified);
   EXPECT_EQ(Entry(1).equation, "(C1 + C2)/2");
   f[kDeviceCode] = "D";  // a slot number is no equation
   f[kEquation] = "7";
-  ASSERT_TRUE(ValidateCharacteristic(screen.pc(), s, f, ToleranceType::kBilateral, 1));
+  ASSERT_TRUE(ValidateCharacteristic(screen.pc(), s, f, Tolerancing::kBilateral, 1));
   EXPECT_EQ(Entry(1).base_value, 0.0f);
   EXPECT_EQ(Entry(1).equation, "7");
 }
@@ -268,7 +268,7 @@ TEST_F(CharacteristicScreen, EditModeF3ThenF2LeavesWithoutSaving) {
   EXPECT_EQ(Bytes(CharName(1)), before);
 }
 
-TEST_F(CharacteristicScreen, EditModeChangesTheToleranceType) {
+TEST_F(CharacteristicScreen, EditModeChangesTheTolerancing) {
   ProductOnFile({Bilateral("FIRST")});
   // F3, type 3: fields 5-7 are emptied and the cursor is back on field 1.
   Run("F3 \"3\" Enter Enter Enter Enter Enter \"4.5\" F1");

@@ -52,7 +52,7 @@ class Purge : public StudyFixture {
       r.comment = "SAMPLE " + std::to_string(k);
       for (int c = 1; c <= s.shared.characteristic_count; ++c)
         r.slots.push_back(
-            EncodeSlot(SampleSlot{c == 2 ? 'F' : 'T', {float(k), float(c), 0, 0, 0, 0}}));
+            EncodeSlot(SampleSlot{c == 2 ? SampleFlag::kDeleted : SampleFlag::kValid, {float(k), float(c), 0, 0, 0, 0}}));
       EncodeSampleRecord(rec, r);
       rec.replace(35, 15, "EXTRA-" + std::to_string(1000 + k) + "-XXXX");
       sample_records.push_back(rec);

@@ -55,7 +55,7 @@ class StudyFixture : public ManagerFixture {
       r.time = "08:00";
       r.comment = "C" + std::to_string(k);
       for (int c = 1; c <= s.shared.characteristic_count; ++c)
-        r.slots.push_back(EncodeSlot(SampleSlot{'T', {float(k), 0, 0, 0, 0, 0}}));
+        r.slots.push_back(EncodeSlot(SampleSlot{SampleFlag::kValid, {float(k), 0, 0, 0, 0, 0}}));
       EncodeSampleRecord(rec, r);
       bytes += rec;
     }
