@@ -10,6 +10,7 @@
 #include "basic/round_to.h"
 #include "basic/rounding.h"
 #include "basic/trim.h"
+#include "handed/disk_error_trap.h"
 #include "handed/handed_block.h"
 #include "platform/keys.h"
 #include "platform/trap.h"
@@ -34,30 +35,6 @@ constexpr int kListRows = 20;  // rows 4..23
 constexpr int kFormColumn = 22;
 constexpr int kPanel = 49;
 constexpr int kMaxSampleNumber = 32767;
-
-// Every failure: the code and place on the bottom line, F10 tries again, F2 gives up and the
-// block goes back to the data manager.
-class EntryTrap : public ErrorTrap {
- public:
-  explicit EntryTrap(Pc& pc) : pc_(pc) {}
-  TrapAction Handle(int place, int code) override {
-    TextDisplay& d = pc_.display();
-    d.PrintAt(25, 3,
-              "DISK ERROR # " + PrintNumber(code) + " AT LINE # " + PrintNumber(place) +
-                  " <F10> RETRY  <F2> EXIT");
-    for (;;) {
-      Key k = GetKey(pc_);
-      if (k == key::Extended(key::kF10)) {
-        d.PrintAt(25, 3, std::string(45, '\xCD'));
-        return TrapAction::kRetry;
-      }
-      if (k == key::Extended(key::kF2)) return TrapAction::kEnd;
-    }
-  }
-
- private:
-  Pc& pc_;
-};
 
 // What the form holds for one characteristic of the sample.
 struct SlotForm {
@@ -94,7 +71,7 @@ StorePlaces EntryPlaces() {
 struct Entry {
   Pc& pc;
   SharedBlock b;
-  EntryTrap trap;
+  DiskErrorTrap trap;
   ScreenContext ctx;
   std::vector<Characteristic> chars;  // characteristic c at [c - 1]
   int readings = 1;

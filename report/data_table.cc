@@ -7,6 +7,7 @@
 #include "basic/trim.h"
 #include "report/report_screen.h"
 #include "store/corrective_record.h"
+#include "store/data_store.h"
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/records.h"
@@ -122,20 +123,16 @@ std::vector<int> RowSampleNumbers(Pc& pc, ReportState& r) {
   if (b.display_flags == "T" || c < 1 || c > kMaxCharacteristics || b.characteristic_count < c)
     return in_order;
 
-  std::string file;
-  const bool read = Guarded(*r.trap, PlaceNumber(Place::kReportReadSampleFlags), [&] {
-    file = pc.files().ReadFile(SampleFileName(VolumeOf(b), b.product_number, b.study_number));
-  });
-  if (!read) return in_order;
-  const size_t length = static_cast<size_t>(SampleRecordLength(b.characteristic_count));
   // The data manager reads no further than the first hundred samples of the range.
   const int last = std::min<int>(b.range_to, b.range_from + kMaxSamples - 1);
+  DataStore store(pc, *r.trap, VolumeOf(b));
+  const auto flags = store.ReadSampleFlags(b.product_number, b.study_number,
+                                           b.characteristic_count, c, b.range_from, last);
+  if (!flags) return in_order;
   std::vector<int> rows;
-  for (int sample = b.range_from; sample <= last; ++sample) {
-    const size_t at = length * static_cast<size_t>(sample) + SlotOffset(c) + kSlotFlagOffset;
-    if (sample < 1 || at >= file.size()) break;
+  for (size_t i = 0; i < flags->size(); ++i) {
     // The data manager hands over valid and skipped samples; any other flag is a deleted one.
-    if (file[at] == 'T' || file[at] == 'S') rows.push_back(sample);
+    if ((*flags)[i] != SampleFlag::kDeleted) rows.push_back(b.range_from + static_cast<int>(i));
   }
   if (static_cast<int>(rows.size()) != n) return in_order;
   return rows;
@@ -143,23 +140,17 @@ std::vector<int> RowSampleNumbers(Pc& pc, ReportState& r) {
 
 void ReadCorrectiveCodes(Pc& pc, ReportState& r) {
   const SharedBlock& b = r.shared;
-  std::string file;
-  const bool read = Guarded(*r.trap, PlaceNumber(Place::kReportReadCorrectiveCodes), [&] {
-    file = pc.files().ReadFile(CorrectiveActionFileName(VolumeOf(b), b.product_number, b.study_number));
-  });
-  if (!read) return;
-  const int records = RoundHalfEven(static_cast<double>(file.size()) / kCorrectiveRecordLength);
-  if (records == 0) return;
+  DataStore store(pc, *r.trap, VolumeOf(b));
+  const auto records = store.ReadCorrectiveRecords(b.product_number, b.study_number);
+  if (!records || records->empty()) return;
   const int c = b.characteristic_number;
   const std::vector<int> samples = RowSampleNumbers(pc, r);
   for (size_t j = 0; j < samples.size(); ++j) {
-    // A record the file holds only in part is read as blank-padded.
-    std::string record(kCorrectiveRecordLength, ' ');
-    const int64_t start = static_cast<int64_t>(samples[j] - 1) * kCorrectiveRecordLength;
-    if (samples[j] >= 1 && start < static_cast<int64_t>(file.size())) {
-      const std::string have = file.substr(static_cast<size_t>(start), kCorrectiveRecordLength);
-      std::copy(have.begin(), have.end(), record.begin());
-    }
+    const int k = samples[j];
+    const std::string blank(kCorrectiveRecordLength, ' ');
+    const std::string& record =
+        k >= 1 && static_cast<size_t>(k) <= records->size() ? (*records)[static_cast<size_t>(k) - 1]
+                                                            : blank;
     std::string average = "  ", range = "  ";
     if (c >= 1 && c <= kMaxCharacteristics) {
       const CorrectiveCodes codes = DecodeCorrectiveCodes(record, c);

@@ -50,9 +50,7 @@ bool DataStore::Put(int number, int64_t record, const std::string& bytes, Place 
 int DataStore::CountRecords(int number, Place place) {
   int64_t length = 0;
   if (!Run(place, [&] { length = pc_.files().Lof(number); })) return -1;
-  const int record_length = pc_.files().record_length(number);
-  if (record_length <= 0) return 0;
-  return RoundHalfEven(static_cast<double>(length) / record_length);
+  return static_cast<int>(RecordCount(length, pc_.files().record_length(number)));
 }
 
 bool DataStore::RemoveIfPresent(const std::string& name, Place place) {
@@ -208,6 +206,25 @@ void DataStore::MarkStudyDeleted(int product, int study, int characteristics) {
   Close(kSampleFile);
 }
 
+std::optional<std::vector<SampleFlag>> DataStore::ReadSampleFlags(int product, int study,
+                                                                  int characteristics,
+                                                                  int characteristic, int from,
+                                                                  int last) {
+  std::string file;
+  if (!Run(places_.read_sample_flags,
+           [&] { file = pc_.files().ReadFile(SampleFileName(volume_, product, study)); }))
+    return std::nullopt;
+  const auto length = static_cast<size_t>(SampleRecordLength(characteristics));
+  std::vector<SampleFlag> flags;
+  for (int sample = from; sample <= last; ++sample) {
+    const size_t at =
+        length * static_cast<size_t>(sample) + SlotOffset(characteristic) + kSlotFlagOffset;
+    if (sample < 1 || at >= file.size()) break;
+    flags.push_back(DecodeSampleFlag(file[at]));
+  }
+  return flags;
+}
+
 // Corrective action codes.
 
 bool DataStore::OpenCorrective(int product, int study) {
@@ -220,6 +237,24 @@ int DataStore::CountCorrectiveRecords(int product, int study) {
   const int records =
       OpenCorrective(product, study) ? CountRecords(kCorrectiveFile, places_.count_corrective) : -1;
   Close(kCorrectiveFile);
+  return records;
+}
+
+std::optional<std::vector<std::string>> DataStore::ReadCorrectiveRecords(int product, int study) {
+  std::string file;
+  if (!Run(places_.read_corrective_file, [&] {
+        file = pc_.files().ReadFile(CorrectiveActionFileName(volume_, product, study));
+      }))
+    return std::nullopt;
+  std::vector<std::string> records;
+  const auto length = static_cast<size_t>(kCorrectiveRecordLength);
+  // Less than half a record is none, as the file's record count rounds it.
+  if (RecordCount(static_cast<int64_t>(file.size()), kCorrectiveRecordLength) == 0) return records;
+  for (size_t at = 0; at < file.size(); at += length) {
+    std::string record = file.substr(at, length);
+    record.resize(length, ' ');
+    records.push_back(std::move(record));
+  }
   return records;
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/pc.h"
 #include "platform/trap.h"
@@ -44,6 +46,8 @@ struct StorePlaces {
   Place write_corrective = Place::kReadCorrectiveRecord;
   Place count_corrective = Place::kPurgeCountCorrective;
   Place read_volume_label = Place::kReadVolumeLabel;
+  Place read_sample_flags = Place::kReportReadSampleFlags;
+  Place read_corrective_file = Place::kReportReadCorrectiveCodes;
 };
 
 // File numbers of the handle; opening a number first closes what it held.
@@ -132,11 +136,22 @@ class DataStore {
   // "DLT"; closes file 3. The corrective action file is not touched.
   void MarkStudyDeleted(int product, int study, int characteristics);
 
+  // Characteristic c's flags of samples from..last (from >= 1) of a study's sample file,
+  // read whole: as many as the file holds from `from` on. Nothing when the read failed and
+  // the trap went on.
+  std::optional<std::vector<SampleFlag>> ReadSampleFlags(int product, int study,
+                                                         int characteristics, int characteristic,
+                                                         int from, int last);
+
   // A study's corrective action file (file 4).
   bool OpenCorrective(int product, int study);
   // Records of the study's corrective action file: 0 when it is missing, -1 when it could
   // not be measured and the trap went on. Leaves it closed.
   int CountCorrectiveRecords(int product, int study);
+  // The records of a study's corrective action file, read whole; a last record the file
+  // holds only in part is blank-padded, and a file of less than half a record holds none.
+  // Nothing when the read failed and the trap went on.
+  std::optional<std::vector<std::string>> ReadCorrectiveRecords(int product, int study);
 
   // The label of the volume `letter` from the label file, 20 characters, zero bytes shown
   // as blanks; 20 blanks when the letter is no volume's or the file is not there. Closes the

@@ -1,8 +1,14 @@
 #include "store/file_names.h"
 
 #include "basic/number_text.h"
+#include "basic/rounding.h"
 
 namespace spc {
+
+int64_t RecordCount(int64_t bytes, int record_length) {
+  if (record_length <= 0) return 0;
+  return RoundHalfEven(static_cast<double>(bytes) / record_length);
+}
 
 Volume VolumeOf(const SharedBlock& b) {
   return Volume{b.data_root, b.family_code, b.volume_letter};

@@ -2,6 +2,7 @@
 // code and the volume letter of a volume. Numbers are written with NumText.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "store/shared_block.h"
@@ -39,6 +40,10 @@ std::string SampleFileName(const Volume& v, int product, int study);
 std::string CorrectiveActionFileName(const Volume& v, int product, int study);
 // A file of the volume directory by its plain name (the purge's TMP-DATA.1 and the like).
 std::string VolumeFileName(const Volume& v, const std::string& name);
+
+// Records in a file of `bytes` bytes of `record_length`-byte records, as the package has
+// always counted them: the quotient rounded to the nearest, halves to even.
+int64_t RecordCount(int64_t bytes, int record_length);
 
 // Sample record length: 25 per characteristic plus 50.
 inline int SampleRecordLength(int characteristics) {

@@ -8,6 +8,7 @@
 #include "basic/rounding.h"
 #include "basic/trim.h"
 #include "store/coding.h"
+#include "store/file_names.h"
 #include "store/places.h"
 #include "transfer/transfer_trap.h"
 #include "ui/edit_field.h"
@@ -112,8 +113,7 @@ void CountGages(Pc& pc, TransferState& s) {
   if (!Guard(s, Place::kTransferTestGageLibrary, [&] { pc.files().TestOpen(path); })) return;
   Guard(s, Place::kTransferOpenGageLibrary, [&] {
     pc.files().OpenRandom(kGageFile, path, gage_record::kLength);
-    s.gage_count =
-        RoundHalfEven(static_cast<double>(pc.files().Lof(kGageFile)) / gage_record::kLength);
+    s.gage_count = static_cast<int>(RecordCount(pc.files().Lof(kGageFile), gage_record::kLength));
   });
 }
 
@@ -207,7 +207,7 @@ bool TransferResults(Pc& pc, TransferState& s) {
     GetKey(pc);
     return false;
   }
-  const int64_t records = RoundHalfEven(static_cast<double>(length) / transfer_record::kLength);
+  const int64_t records = RecordCount(length, transfer_record::kLength);
   if (records == 0 && s.block.first_transfer == "N" && !s.gage.receives_transfers()) {
     s.gage.EnableTransfers();
     Guard(s, Place::kTransferRewriteGage, [&] { files.Put(kGageFile, gage, s.gage.bytes); });

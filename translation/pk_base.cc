@@ -10,6 +10,7 @@
 #include "basic/number_text.h"
 #include "basic/print_using.h"
 #include "basic/trim.h"
+#include "handed/disk_error_trap.h"
 #include "handed/handed_block.h"
 #include "platform/keys.h"
 #include "platform/trap.h"
@@ -25,29 +26,6 @@ namespace {
 
 constexpr int kPanel = 49;
 constexpr int kNumberWidth = 16;
-
-// Every failure: the code and place on the bottom line; F10 tries again, F2 gives up and
-// the block goes back to the data manager.
-class TranslationTrap : public ErrorTrap {
- public:
-  explicit TranslationTrap(Pc& pc) : pc_(pc) {}
-  TrapAction Handle(int place, int code) override {
-    pc_.display().PrintAt(25, 3,
-                          "DISK ERROR # " + PrintNumber(code) + " AT LINE # " + PrintNumber(place) +
-                              " <F10> RETRY  <F2> EXIT");
-    for (;;) {
-      Key k = GetKey(pc_);
-      if (k == key::Extended(key::kF10)) {
-        pc_.display().PrintAt(25, 3, std::string(45, '\xCD'));
-        return TrapAction::kRetry;
-      }
-      if (k == key::Extended(key::kF2)) return TrapAction::kEnd;
-    }
-  }
-
- private:
-  Pc& pc_;
-};
 
 int Decimals(const SharedBlock& b) {
   return std::clamp<int>(b.digits_right, 0, 8);
@@ -95,7 +73,7 @@ void MakeFolders(Pc& pc, ErrorTrap& trap, const std::string& folder) {
 struct Translation {
   Pc& pc;
   SharedBlock b;
-  TranslationTrap trap;
+  DiskErrorTrap trap;
   ScreenContext ctx;
   std::string folder = "TRANSLAT";
   explicit Translation(Pc& p) : pc(p), trap(p) {}
