@@ -7,9 +7,9 @@
 
 namespace spc {
 
-// NextCharacteristicReport: retrieves the next characteristic and starts the report program.
+// RunNextCharacteristic: retrieves the next characteristic and starts the report program.
 Destination RunNextCharacteristic(Pc& pc, ManagerState& s);
-// BatchReporting: walks the products, studies and characteristics of the current volume.
+// RunBatchReporting: walks the products, studies and characteristics of the current volume.
 Destination RunBatchReporting(Pc& pc, ManagerState& s);
 
 }  // namespace spc

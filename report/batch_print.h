@@ -7,7 +7,7 @@
 
 namespace spc {
 
-// RunBatchFromMenu, option 7: the printer prompt (Enter goes on, F2 returns false and changes
+// RunMenuBatch, option 7: the printer prompt (Enter goes on, F2 returns false and changes
 // nothing), then code 210, the default cells, the chart printed with ten empty lines after
 // it, the loading screen and PK-CAP.
 bool RunMenuBatch(Pc& pc, ReportState& r);

@@ -10,7 +10,7 @@
 
 namespace spc {
 
-// ControlLimitsScreen: the choice and the three limits, saved on F1 into the characteristic
+// RunControlLimits: the choice and the three limits, saved on F1 into the characteristic
 // record and the characteristic in memory.
 void RunControlLimits(Pc& pc, ManagerState& s);
 

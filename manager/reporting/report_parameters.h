@@ -9,7 +9,7 @@
 
 namespace spc {
 
-// ReportParametersScreen: starts from the product record as stored; F1 takes the four items
+// RunReportParameters: starts from the product record as stored; F1 takes the four items
 // into memory and the record only when all of them are valid, F2 changes nothing.
 void RunReportParameters(Pc& pc, ManagerState& s);
 

@@ -9,7 +9,7 @@
 
 namespace spc {
 
-// PurgeScreen: asks for the range, runs PurgeSamples and, when it purged, clears the backups,
+// RunPurge: asks for the range, runs PurgeSamples and, when it purged, clears the backups,
 // shows "Purge Complete." and clears the range-chosen flag.
 void RunPurge(Pc& pc, ManagerState& s);
 

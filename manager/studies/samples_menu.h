@@ -6,7 +6,7 @@
 
 namespace spc {
 
-// SamplesLevel: runs the samples menu until the user leaves it; returns where to go next.
+// RunSamplesMenu: runs the samples menu until the user leaves it; returns where to go next.
 Destination RunSamplesMenu(Pc& pc, ManagerState& s);
 
 }  // namespace spc
