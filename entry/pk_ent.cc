@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "basic/dates.h"
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
 #include "basic/print_using.h"
@@ -19,7 +20,6 @@
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/sample_file.h"
-#include "basic/dates.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
 #include "ui/screen.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "manager/irx_man.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/host_fs.h"
 #include "platform/pc.h"
-#include "manager/irx_man.h"
 #include "store/file_names.h"
 #include "store/shared_block.h"
 

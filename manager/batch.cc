@@ -3,8 +3,8 @@
 #include <string>
 
 #include "manager/handoff.h"
-#include "manager/reporting.h"
 #include "manager/products/products.h"
+#include "manager/reporting.h"
 #include "manager/reporting/report_data.h"
 #include "store/file_names.h"
 #include "store/product_store.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/trap.h"
 #include "manager/products/products.h"
+#include "platform/trap.h"
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/volume_labels.h"

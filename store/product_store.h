@@ -3,8 +3,8 @@
 // failure the trap lets go on leaves memory as it was.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 #include "store/product_record.h"
 #include "store/records.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 #include "store/places.h"
 
 namespace spc {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "manager/state/manager_state.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/trap.h"
 #include "store/file_names.h"
-#include "manager/state/manager_state.h"
 #include "store/product_store.h"
 #include "store/sample_file.h"
 #include "tools/store_machine.h"

@@ -4,9 +4,9 @@
 
 #include "basic/leading_number.h"
 #include "basic/rounding.h"
-#include "platform/keys.h"
 #include "manager/products/products.h"
 #include "manager/products/study_page.h"
+#include "platform/keys.h"
 #include "store/product_store.h"
 #include "store/purge_files.h"
 #include "ui/edit_field.h"

@@ -5,8 +5,8 @@
 
 #include "basic/leading_number.h"
 #include "basic/rounding.h"
-#include "platform/keys.h"
 #include "manager/products/study_page.h"
+#include "platform/keys.h"
 #include "store/file_names.h"
 #include "store/product_store.h"
 #include "store/purge_files.h"

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "manager/reporting.h"
 #include "manager/products/products.h"
+#include "manager/reporting.h"
 #include "store/file_names.h"
 #include "store/product_store.h"
 #include "store/sample_file.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "manager/studies/study_screens.h"
 #include "store/product_store.h"
 #include "store/sample_file.h"
-#include "manager/studies/study_screens.h"
 #include "tests/manager/products/product_fixture.h"
 #include "tests/support/data_set_check.h"
 

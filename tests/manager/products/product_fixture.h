@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "manager/state/manager_state.h"
 #include "platform/trap.h"
 #include "store/characteristic_record.h"
 #include "store/file_names.h"
-#include "manager/state/manager_state.h"
 #include "store/product_record.h"
 #include "tests/support/manager_fixture.h"
 

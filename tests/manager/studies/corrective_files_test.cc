@@ -5,10 +5,10 @@
 #include <string>
 
 #include "manager/products/products.h"
+#include "manager/studies/study_screens.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
 #include "store/purge_files.h"
-#include "manager/studies/study_screens.h"
 #include "tests/manager/studies/study_fixture.h"
 
 namespace spc::test {

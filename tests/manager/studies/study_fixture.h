@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "manager/state/manager_state.h"
 #include "platform/trap.h"
 #include "store/file_names.h"
-#include "manager/state/manager_state.h"
 #include "store/sample_file.h"
 #include "tests/support/manager_fixture.h"
 
