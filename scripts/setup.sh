@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ libncurses-dev libgtest-dev tmux locales
   poppler-utils fonts-dejavu-core cups-client python3-dbfread clang-14 libclang-rt-14-dev)
 # scripts/check-layers.sh reads the tracked files and the allowed edges with these.
 packages+=(git python3)
+# scripts/check-format.sh: the clang-format of the clang above.
+packages+=(clang-format-14)
 # lld links the programs in the start order; valgrind finds it (scripts/start-order.sh).
 packages+=(lld valgrind)
 missing=()
