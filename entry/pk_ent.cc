@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "basic/dates.h"
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
 #include "basic/print_using.h"
@@ -16,12 +17,11 @@
 #include "platform/trap.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
-#include "store/data_store.h"
 #include "store/corrective_record.h"
+#include "store/data_store.h"
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/sample_file.h"
-#include "basic/dates.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
 #include "ui/screen.h"
@@ -107,8 +107,7 @@ void OpenFiles(Entry& e) {
   const SharedBlock& b = e.b;
   e.store.OpenCharacteristics(b.product_number);
   e.chars.clear();
-  for (int c = 1; c <= b.characteristic_count; ++c)
-    e.chars.push_back(e.store.CharacteristicAt(c));
+  for (int c = 1; c <= b.characteristic_count; ++c) e.chars.push_back(e.store.CharacteristicAt(c));
   e.store.Close(kCharacteristicFile);
   e.length = SampleRecordLength(e.n());
   e.store.OpenSamples(b.product_number, b.study_number, e.n());
@@ -724,8 +723,7 @@ void PkEntMain(Pc& pc) {
                     e.b.family_code,   SetDisplayAttributes(pc, e.b.display_type, e.b.colour_set),
                     e.b.volume_letter, std::string(20, ' ')};
   try {
-    e.ctx.volume_label =
-        HandedVolumeLabel(pc, e.trap, e.b, Place::kEntryReadVolumeLabel);
+    e.ctx.volume_label = HandedVolumeLabel(pc, e.trap, e.b, Place::kEntryReadVolumeLabel);
     Run(e);
   } catch (const ProgramEnd&) {
     // The user gave up after a failure: the block goes back all the same.

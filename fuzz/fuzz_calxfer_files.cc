@@ -13,8 +13,8 @@
 #include "platform/headless.h"
 #include "platform/host_fs.h"
 #include "platform/pc.h"
-#include "transfer/calxfer.h"
 #include "store/transfer_block.h"
+#include "transfer/calxfer.h"
 
 namespace {
 

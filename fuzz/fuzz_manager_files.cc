@@ -10,11 +10,11 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "manager/irx_man.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/host_fs.h"
 #include "platform/pc.h"
-#include "manager/irx_man.h"
 #include "store/file_names.h"
 #include "store/shared_block.h"
 
@@ -53,11 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spc::SharedBlock names;
   names.family_code = "IRX";
   names.volume_letter = "A";
-  Write(files.HostPath(spc::LibraryFileName(VolumeOf(names))), spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::LibraryFileName(VolumeOf(names))),
+        spc::fuzz::TakePart(data, size, 4096));
   Write(files.HostPath(spc::CharacteristicFileName(VolumeOf(names), 1)),
         spc::fuzz::TakePart(data, size, 4096));
-  Write(files.HostPath(spc::SampleFileName(VolumeOf(names), 1, 1)), spc::fuzz::TakePart(data, size, 4096));
-  Write(files.HostPath(spc::VolumeLabelFileName(VolumeOf(names))), spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::SampleFileName(VolumeOf(names), 1, 1)),
+        spc::fuzz::TakePart(data, size, 4096));
+  Write(files.HostPath(spc::VolumeLabelFileName(VolumeOf(names))),
+        spc::fuzz::TakePart(data, size, 4096));
 
   spc::HeadlessFrontEnd front_end;
   front_end.Feed(script);

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/corrective_record.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

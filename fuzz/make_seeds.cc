@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "store/shared_block.h"
 #include "store/transfer_block.h"

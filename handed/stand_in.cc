@@ -40,18 +40,18 @@ std::optional<SharedBlock> ShowHandoff(Pc& pc) {
   StandInLine(pc, 5, "  hand-off code    " + std::to_string(b.handoff_code));
   StandInLine(pc, 6, "  volume           " + b.volume_letter);
   StandInLine(pc, 7,
-       "  product          " + std::to_string(b.product_number) + "  " + Trim(b.product_name) +
-           "  " + Trim(b.product_id));
+              "  product          " + std::to_string(b.product_number) + "  " +
+                  Trim(b.product_name) + "  " + Trim(b.product_id));
   StandInLine(pc, 8,
-       "  study            " + std::to_string(b.study_number) + " of " +
-           std::to_string(b.study_count));
+              "  study            " + std::to_string(b.study_number) + " of " +
+                  std::to_string(b.study_count));
   StandInLine(pc, 9,
-       "  characteristic   " + std::to_string(b.characteristic_number) + " of " +
-           std::to_string(b.characteristic_count) + "  " + Trim(b.characteristic_name));
+              "  characteristic   " + std::to_string(b.characteristic_number) + " of " +
+                  std::to_string(b.characteristic_count) + "  " + Trim(b.characteristic_name));
   StandInLine(pc, 10,
-       "  samples          " + std::to_string(b.range_from) + " to " + std::to_string(b.range_to) +
-           ", " + std::to_string(b.retrieved_count) + " retrieved, " +
-           std::to_string(b.non_deleted_count) + " valid");
+              "  samples          " + std::to_string(b.range_from) + " to " +
+                  std::to_string(b.range_to) + ", " + std::to_string(b.retrieved_count) +
+                  " retrieved, " + std::to_string(b.non_deleted_count) + " valid");
   StandInLine(pc, 11, "  report type      " + b.report_type_code);
   return block;
 }

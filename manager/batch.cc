@@ -3,11 +3,11 @@
 #include <string>
 
 #include "manager/handoff.h"
-#include "manager/reporting.h"
 #include "manager/products/products.h"
+#include "manager/reporting.h"
 #include "manager/reporting/report_data.h"
-#include "store/file_names.h"
 #include "manager/state/current_records.h"
+#include "store/file_names.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"

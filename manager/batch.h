@@ -3,8 +3,8 @@
 // which prints its chart and starts PK-CAP, which starts the data manager again (code 200).
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

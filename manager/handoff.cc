@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "manager/reporting/report_data.h"
-#include "store/file_names.h"
-#include "store/places.h"
 #include "manager/state/current_records.h"
-#include "store/sample_file.h"
-#include "store/shared_block.h"
 #include "manager/studies/purge.h"
 #include "manager/studies/sample_selection.h"
+#include "store/file_names.h"
+#include "store/places.h"
+#include "store/sample_file.h"
+#include "store/shared_block.h"
 
 namespace spc {
 namespace {

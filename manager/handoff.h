@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

@@ -9,11 +9,11 @@
 #include "manager/product_menu.h"
 #include "manager/reporting.h"
 #include "manager/start_up.h"
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
-#include "store/shared_block.h"
 #include "manager/studies/samples_menu.h"
 #include "manager/studies/study_menu.h"
+#include "platform/pc.h"
+#include "store/shared_block.h"
 
 namespace spc {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <span>
 
+#include "manager/state/manager_state.h"
 #include "platform/pc.h"
 #include "platform/trap.h"
-#include "manager/state/manager_state.h"
 
 namespace spc {
 

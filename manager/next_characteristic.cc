@@ -2,8 +2,8 @@
 #include "manager/handoff.h"
 #include "manager/reporting.h"
 #include "manager/reporting/report_data.h"
-#include "store/file_names.h"
 #include "manager/state/current_records.h"
+#include "store/file_names.h"
 #include "store/sample_file.h"
 
 namespace spc {

@@ -2,8 +2,8 @@
 // 22) and batch reporting over a volume (hand-off code 200).
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "basic/list_input.h"
+#include "manager/state/current_records.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "manager/state/current_records.h"
 #include "store/volume_labels.h"
 #include "ui/screen.h"
 

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

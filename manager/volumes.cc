@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/trap.h"
 #include "manager/products/products.h"
+#include "manager/state/current_records.h"
+#include "platform/trap.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "manager/state/current_records.h"
 #include "store/volume_labels.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"

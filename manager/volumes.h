@@ -1,8 +1,8 @@
 // The change of volume from the product menu, and the volume line on the menu pages.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

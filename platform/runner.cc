@@ -79,130 +79,172 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return cl;
 }
 
-}  // namespace
-
-int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv) {
-  CommandLine cl = ParseCommandLine(argc, argv);
-
-  Handoff handed;
-  if (cl.handoff_fd) {
-    std::string error;
-    std::optional<int> fd = ParseCarrierFd(*cl.handoff_fd);
-    std::optional<Handoff> got;
-    if (!fd) {
-      error = "--handoff-fd takes a descriptor number from 3 on";
-    } else {
-      got = ReadHandoffCarrier(*fd, error);
-    }
-    if (!got) {
-      Complain(name, error);
-      return 2;
-    }
-    handed = std::move(*got);
+// What the program before handed over on --handoff-fd, or nothing when it handed nothing;
+// nullopt, after saying why, when the carrier cannot be read.
+std::optional<Handoff> ReadHandedOver(const std::string& name, const CommandLine& cl) {
+  if (!cl.handoff_fd) return Handoff{};
+  std::string error;
+  std::optional<int> fd = ParseCarrierFd(*cl.handoff_fd);
+  std::optional<Handoff> got;
+  if (!fd) {
+    error = "--handoff-fd takes a descriptor number from 3 on";
+  } else {
+    got = ReadHandoffCarrier(*fd, error);
   }
-  // A headless run goes on headless: the program before hands on the rest of its script.
-  const bool scripted = cl.keys.has_value() || handed.keys.has_value();
+  if (!got) Complain(name, error);
+  return got;
+}
 
-  bool headless = scripted || !::isatty(0) || !::isatty(1);
-  std::unique_ptr<FrontEnd> front_end;
-  HeadlessFrontEnd* script = nullptr;
-  if (headless) {
+struct FrontEndSetUp {
+  std::unique_ptr<FrontEnd> front_end;  // null when it could not be set up
+  HeadlessFrontEnd* script = nullptr;   // the same front end when it is the headless one
+  int failure = 0;                      // the exit status when there is no front end
+};
+
+// The headless front end fed with the key scripts handed over and given, when the run is
+// scripted or has no terminal; else the terminal, taken as the program before left it.
+FrontEndSetUp SetUpFrontEnd(const std::string& name, const CommandLine& cl, const Handoff& handed,
+                            bool scripted) {
+  FrontEndSetUp set_up;
+  if (scripted || !::isatty(0) || !::isatty(1)) {
     auto h = std::make_unique<HeadlessFrontEnd>();
     try {
       if (handed.keys) h->Feed(*handed.keys);
       if (cl.keys) h->Feed(*cl.keys);
     } catch (const std::exception& e) {
       Complain(name, e.what());
-      return 2;
+      set_up.failure = 2;
+      return set_up;
     }
-    script = h.get();
-    front_end = std::move(h);
+    set_up.script = h.get();
+    set_up.front_end = std::move(h);
   } else {
     try {
-      front_end = MakeTerminalFrontEnd(handed.terminal);
+      set_up.front_end = MakeTerminalFrontEnd(handed.terminal);
     } catch (const std::exception& e) {
       Complain(name, e.what());
+      set_up.failure = 1;
+    }
+  }
+  return set_up;
+}
+
+// The running program and what its ways out need.
+struct ProgramRun {
+  const std::string& name;
+  const CommandLine& cl;
+  FrontEnd& front_end;
+  HeadlessFrontEnd* script;  // the front end of a headless run, else null
+  bool scripted;             // a key script drives the run and goes on to the next program
+  DosFiles& files;
+  BesideSelf& host;
+  Pc& pc;
+};
+
+void DumpPng(const ProgramRun& run) {
+  if (std::string error;
+      run.cl.dump_png && !WriteScreenPng(run.pc.display(), *run.cl.dump_png, error)) {
+    Complain(run.name, error);
+  }
+}
+
+// The program's end: the terminal given back and the dumps asked for; returns status.
+int Finish(const ProgramRun& run, int status) {
+  // What the program drew last is what it leaves on the screen.
+  run.front_end.Present(run.pc.display());
+  run.front_end.Release();
+  if (run.cl.dump) Show(run.pc.display().Dump());
+  DumpPng(run);
+  return status;
+}
+
+// Replaces this process with the program that `s` starts, handing over its block, the rest of
+// the key script and the terminal. Returns the exit status only when that fails.
+int StartNext(const ProgramRun& run, ProgramStart& s) {
+  run.files.CloseAll();
+  run.pc.printer().EndJob();  // the exec below runs no destructor
+  Handoff next_handoff;
+  next_handoff.block = std::move(s.block);
+  if (run.script && run.scripted) {
+    next_handoff.keys = FormatKeyScript(run.script->TakeRemaining());
+  }
+  next_handoff.terminal = run.front_end.HandOver();
+  int carrier = -1;
+  if (!next_handoff.empty()) {
+    try {
+      carrier = WriteHandoffCarrier(next_handoff);
+    } catch (const std::exception& e) {
+      Finish(run, 1);
+      Complain(run.name, e.what());
       return 1;
     }
   }
+  std::vector<std::string> next = {run.host.PathOf(s.name)};
+  if (carrier >= 0) {
+    next.push_back("--handoff-fd");
+    next.push_back(std::to_string(carrier));
+  }
+  if (run.cl.dump) next.push_back("--dump");
+  if (run.cl.dump_png) {
+    next.push_back("--dump-png");
+    next.push_back(*run.cl.dump_png);
+  }
+  std::vector<char*> cargv;
+  for (std::string& a : next) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  ::execv(cargv[0], cargv.data());
+  const int err = errno;
+  if (carrier >= 0) ::close(carrier);
+  run.front_end.Release();
+  Complain(run.name, "cannot start " + s.name + ": " + std::strerror(err));
+  return 1;
+}
+
+// Runs the program to its way out: its end, the start of the next program, a key script run
+// out, or a failure; returns the exit status.
+int RunToTheEnd(const ProgramRun& run, ProgramMain main) {
+  try {
+    main(run.pc);
+    return Finish(run, 0);
+  } catch (const ProgramEnd& e) {
+    return Finish(run, e.status);
+  } catch (ProgramStart& s) {
+    return StartNext(run, s);
+  } catch (const KeysExhausted& e) {
+    run.front_end.Release();
+    Show(e.screen());
+    DumpPng(run);
+    Complain(run.name, e.what());
+    return 3;
+  } catch (const AbandonOperation&) {
+    Finish(run, 1);
+    Complain(run.name, "an operation was abandoned outside any menu");
+    return 1;
+  } catch (const std::exception& e) {
+    Finish(run, 1);
+    Complain(run.name, e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv) {
+  const CommandLine cl = ParseCommandLine(argc, argv);
+  std::optional<Handoff> handed = ReadHandedOver(name, cl);
+  if (!handed) return 2;
+  // A headless run goes on headless: the program before hands on the rest of its script.
+  const bool scripted = cl.keys.has_value() || handed->keys.has_value();
+  FrontEndSetUp set_up = SetUpFrontEnd(name, cl, *handed, scripted);
+  if (!set_up.front_end) return set_up.failure;
 
   PosixFs posix;
   DosFiles files(posix, DriveMap::FromEnvironment());
   const std::string self_dir = SelfDir();
   BesideSelf host(self_dir);
-  Pc pc(*front_end, files, host, HostDate, std::move(handed.block), cl.args);
+  Pc pc(*set_up.front_end, files, host, HostDate, std::move(handed->block), cl.args);
   pc.SetPrinter(MakeHostPrinter(self_dir));
-
-  auto dump_png = [&] {
-    if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
-      Complain(name, error);
-    }
-  };
-  auto finish = [&](int status) {
-    // What the program drew last is what it leaves on the screen.
-    front_end->Present(pc.display());
-    front_end->Release();
-    if (cl.dump) Show(pc.display().Dump());
-    dump_png();
-    return status;
-  };
-
-  try {
-    main(pc);
-    return finish(0);
-  } catch (const ProgramEnd& e) {
-    return finish(e.status);
-  } catch (ProgramStart& s) {
-    files.CloseAll();
-    pc.printer().EndJob();  // the exec below runs no destructor
-    Handoff next_handoff;
-    next_handoff.block = std::move(s.block);
-    if (script && scripted) next_handoff.keys = FormatKeyScript(script->TakeRemaining());
-    next_handoff.terminal = front_end->HandOver();
-    int carrier = -1;
-    if (!next_handoff.empty()) {
-      try {
-        carrier = WriteHandoffCarrier(next_handoff);
-      } catch (const std::exception& e) {
-        finish(1);
-        Complain(name, e.what());
-        return 1;
-      }
-    }
-    std::vector<std::string> next = {host.PathOf(s.name)};
-    if (carrier >= 0) {
-      next.push_back("--handoff-fd");
-      next.push_back(std::to_string(carrier));
-    }
-    if (cl.dump) next.push_back("--dump");
-    if (cl.dump_png) {
-      next.push_back("--dump-png");
-      next.push_back(*cl.dump_png);
-    }
-    std::vector<char*> cargv;
-    for (std::string& a : next) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    ::execv(cargv[0], cargv.data());
-    const int err = errno;
-    if (carrier >= 0) ::close(carrier);
-    front_end->Release();
-    Complain(name, "cannot start " + s.name + ": " + std::strerror(err));
-    return 1;
-  } catch (const KeysExhausted& e) {
-    front_end->Release();
-    Show(e.screen());
-    dump_png();
-    Complain(name, e.what());
-    return 3;
-  } catch (const AbandonOperation&) {
-    finish(1);
-    Complain(name, "an operation was abandoned outside any menu");
-    return 1;
-  } catch (const std::exception& e) {
-    finish(1);
-    Complain(name, e.what());
-    return 1;
-  }
+  return RunToTheEnd({name, cl, *set_up.front_end, set_up.script, scripted, files, host, pc}, main);
 }
 
 }  // namespace spc

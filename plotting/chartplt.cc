@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "basic/number_text.h"
-#include "plotting/chartplt_page.h"
 #include "platform/dos_error.h"
 #include "platform/printer_host.h"
 #include "platform/trap.h"
+#include "plotting/chartplt_page.h"
 #include "report/report_menu.h"
 #include "report/report_state.h"
 #include "store/places.h"

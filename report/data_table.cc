@@ -126,8 +126,8 @@ std::vector<int> RowSampleNumbers(Pc& pc, ReportState& r) {
   // The data manager reads no further than the first hundred samples of the range.
   const int last = std::min<int>(b.range_to, b.range_from + kMaxSamples - 1);
   DataStore store(pc, *r.trap, VolumeOf(b));
-  const auto flags = store.ReadSampleFlags(b.product_number, b.study_number,
-                                           b.characteristic_count, c, b.range_from, last);
+  const auto flags = store.ReadSampleFlags(b.product_number, b.study_number, b.characteristic_count,
+                                           c, b.range_from, last);
   if (!flags) return in_order;
   std::vector<int> rows;
   for (size_t i = 0; i < flags->size(); ++i) {
@@ -148,9 +148,9 @@ void ReadCorrectiveCodes(Pc& pc, ReportState& r) {
   for (size_t j = 0; j < samples.size(); ++j) {
     const int k = samples[j];
     const std::string blank(kCorrectiveRecordLength, ' ');
-    const std::string& record =
-        k >= 1 && static_cast<size_t>(k) <= records->size() ? (*records)[static_cast<size_t>(k) - 1]
-                                                            : blank;
+    const std::string& record = k >= 1 && static_cast<size_t>(k) <= records->size()
+                                    ? (*records)[static_cast<size_t>(k) - 1]
+                                    : blank;
     std::string average = "  ", range = "  ";
     if (c >= 1 && c <= kMaxCharacteristics) {
       const CorrectiveCodes codes = DecodeCorrectiveCodes(record, c);

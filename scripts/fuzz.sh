@@ -2,7 +2,8 @@
 # Builds the fuzz targets of fuzz/ with clang in build-fuzz/ and runs each for SECONDS
 # (default 10) on a copy of its checked-in corpus; a crash stops the run with its input kept
 # in build-fuzz/artifacts/. With --merge the new inputs that found new paths are added to the
-# checked-in corpus. When clang is missing it says so and succeeds.
+# checked-in corpus. When clang is missing it says so and succeeds. Under CI=true a compiler
+# warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=10
@@ -19,8 +20,10 @@ if [ -z "$cxx" ]; then
   echo "fuzz: no clang here; the fuzz targets are not built"
   exit 0
 fi
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
 cmake -S . -B build-fuzz -G Ninja -DSPC_FUZZ=ON -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPC_WERROR=$werror >/dev/null
 cmake --build build-fuzz --target fuzzers
 mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

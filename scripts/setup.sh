@@ -4,6 +4,10 @@ set -euo pipefail
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev tmux locales
   libcairo2-dev libpng-dev libshp-dev libsixel-dev console-setup-linux
   poppler-utils fonts-dejavu-core cups-client python3-dbfread clang-14 libclang-rt-14-dev)
+# scripts/check-layers.sh reads the tracked files and the allowed edges with these.
+packages+=(git python3)
+# scripts/check-format.sh: the clang-format of the clang above.
+packages+=(clang-format-14)
 # lld links the programs in the start order; valgrind finds it (scripts/start-order.sh).
 packages+=(lld valgrind)
 missing=()

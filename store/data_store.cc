@@ -28,8 +28,7 @@ bool DataStore::Open(int number, const std::string& name, int length, Place plac
   return Run(place, [&] { pc_.files().OpenRandom(number, name, length); });
 }
 
-bool DataStore::TryGet(int number, int64_t record, size_t length, Place place,
-                       std::string& bytes) {
+bool DataStore::TryGet(int number, int64_t record, size_t length, Place place, std::string& bytes) {
   bytes.clear();
   const bool read = Run(place, [&] { bytes = pc_.files().Get(number, record); });
   if (!read) bytes.clear();
@@ -90,8 +89,8 @@ int DataStore::CountProducts() {
 // Characteristics.
 
 void DataStore::OpenCharacteristics(int product) {
-  Open(kCharacteristicFile, CharacteristicFileName(volume_, product),
-       kCharacteristicRecordLength, places_.open_characteristics);
+  Open(kCharacteristicFile, CharacteristicFileName(volume_, product), kCharacteristicRecordLength,
+       places_.open_characteristics);
 }
 
 bool DataStore::ReadCharacteristic(int characteristic, Characteristic& c) {
@@ -105,8 +104,7 @@ bool DataStore::ReadCharacteristic(int characteristic, Characteristic& c) {
 
 Characteristic DataStore::CharacteristicAt(int characteristic) {
   return DecodeCharacteristicRecord(Get(kCharacteristicFile, characteristic,
-                                        kCharacteristicRecordLength,
-                                        places_.read_characteristic));
+                                        kCharacteristicRecordLength, places_.read_characteristic));
 }
 
 bool DataStore::WriteCharacteristic(int characteristic, const Characteristic& c) {
@@ -242,9 +240,8 @@ int DataStore::CountCorrectiveRecords(int product, int study) {
 
 std::optional<std::vector<std::string>> DataStore::ReadCorrectiveRecords(int product, int study) {
   std::string file;
-  if (!Run(places_.read_corrective_file, [&] {
-        file = pc_.files().ReadFile(CorrectiveActionFileName(volume_, product, study));
-      }))
+  if (!Run(places_.read_corrective_file,
+           [&] { file = pc_.files().ReadFile(CorrectiveActionFileName(volume_, product, study)); }))
     return std::nullopt;
   std::vector<std::string> records;
   const auto length = static_cast<size_t>(kCorrectiveRecordLength);

@@ -58,7 +58,6 @@ inline constexpr int kCorrectiveFile = 4;
 
 class DataStore {
  public:
-
   DataStore(Pc& pc, ErrorTrap& trap, Volume volume, StorePlaces places = {});
 
   Pc& pc() { return pc_; }

@@ -59,12 +59,11 @@ bool BuildCorrectiveFile(DataStore& store, const PurgeStudy& st, const PurgeRang
   const Volume& v = store.volume();
   const int records = store.CountCorrectiveRecords(st.product, st.study);
   if (records < 0) return false;
-  if (records > 0 &&
-      !store.Open(kSourceFile, CorrectiveActionFileName(v, st.product, st.study),
-                  kCorrectiveRecordLength, Place::kOpenCorrectiveFile))
+  if (records > 0 && !store.Open(kSourceFile, CorrectiveActionFileName(v, st.product, st.study),
+                                 kCorrectiveRecordLength, Place::kOpenCorrectiveFile))
     return false;
-  if (!store.Open(kNewFile, NewCorrectiveFileName(v, st.product, st.study),
-                  kCorrectiveRecordLength, Place::kPurgeOpenNewCorrectiveFile))
+  if (!store.Open(kNewFile, NewCorrectiveFileName(v, st.product, st.study), kCorrectiveRecordLength,
+                  Place::kPurgeOpenNewCorrectiveFile))
     return false;
 
   const auto size = static_cast<size_t>(kCorrectiveRecordLength);
@@ -116,8 +115,7 @@ std::string CorrectiveBackupName(const Volume& v) {
 bool BuildPurgedFiles(DataStore& store, const PurgeStudy& study, const PurgeRange& range) {
   // A file left under a new name would keep records past those written now.
   RemoveNewFiles(store, study);
-  if (BuildSampleFile(store, study, range) && BuildCorrectiveFile(store, study, range))
-    return true;
+  if (BuildSampleFile(store, study, range) && BuildCorrectiveFile(store, study, range)) return true;
   store.Close(kSourceFile);
   RemoveNewFiles(store, study);
   return false;

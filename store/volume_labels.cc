@@ -1,6 +1,5 @@
 #include "store/volume_labels.h"
 
-
 namespace spc {
 
 bool IsVolumeLetter(std::string_view letter) {

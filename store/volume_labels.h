@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace spc {
 
 inline constexpr int kVolumeCount = 10;

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "manager/state/current_records.h"
+#include "manager/state/manager_state.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/trap.h"
 #include "store/file_names.h"
-#include "manager/state/manager_state.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tools/store_machine.h"
 
@@ -40,7 +40,8 @@ int Make(const std::string& dir, int products, int characteristics, int samples)
   unsigned seed = 20261224u;
   try {
     files.WriteFile("SP.DAT", "\r\nC\r\nC\r\nBATCH BENCHMARK\r\n");
-    for (const std::string& d : {FamilyDirName(VolumeOf(s.shared)), VolumeDirName(VolumeOf(s.shared))})
+    for (const std::string& d :
+         {FamilyDirName(VolumeOf(s.shared)), VolumeDirName(VolumeOf(s.shared))})
       if (!files.Exists(d)) files.MakeDir(d);
     for (int p = 1; p <= products; ++p) {
       s.product_status.clear();

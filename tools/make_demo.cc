@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "manager/state/current_records.h"
+#include "manager/state/manager_state.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/trap.h"
 #include "store/corrective_record.h"
 #include "store/file_names.h"
-#include "manager/state/manager_state.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tools/store_machine.h"
 
@@ -79,7 +79,8 @@ void AddSamples(Pc& pc, ManagerState& s, const std::vector<Characteristic>& char
                                                            : ch.tolerance_minus * 1.05f;
       float spread = ch.specified_value != kNotSpecified ? ch.tolerance_plus / 3 : centre * 0.03f;
       SampleSlot slot;
-      slot.flag = k == 12 ? SampleFlag::kDeleted : (k == 15 ? SampleFlag::kSkipped : SampleFlag::kValid);
+      slot.flag =
+          k == 12 ? SampleFlag::kDeleted : (k == 15 ? SampleFlag::kSkipped : SampleFlag::kValid);
       slot.readings[0] = constant ? centre : Reading(centre, spread, k, static_cast<int>(c));
       r.slots.push_back(EncodeSlot(slot));
     }
@@ -152,10 +153,12 @@ int MakeDemo(const std::string& dir) {
   s.shared.data_root = "C:\\SPC\\";
   try {
     files.WriteFile("SP.DAT", "C:\\SPC\\\r\nC\r\nC\r\nDEMO MANUFACTURING - PLANT 1\r\n");
-    for (const std::string& d : {FamilyDirName(VolumeOf(s.shared)), VolumeDirName(VolumeOf(s.shared))}) {
+    for (const std::string& d :
+         {FamilyDirName(VolumeOf(s.shared)), VolumeDirName(VolumeOf(s.shared))}) {
       if (!files.Exists(d)) files.MakeDir(d);
     }
-    files.OpenRandom(kLibraryFile, VolumeLabelFileName(VolumeOf(s.shared)), kVolumeLabelRecordLength);
+    files.OpenRandom(kLibraryFile, VolumeLabelFileName(VolumeOf(s.shared)),
+                     kVolumeLabelRecordLength);
     files.Put(kLibraryFile, 1, "MACHINING CELL 4    ");
     for (int v = 2; v <= 10; ++v) files.Put(kLibraryFile, v, std::string(20, ' '));
     files.Close(kLibraryFile);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/handoff_file.h"
 #include "manager/reporting/report_data.h"
+#include "platform/handoff_file.h"
 #include "store/coding.h"
 #include "store/records.h"
 #include "store/shared_block.h"

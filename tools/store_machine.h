@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "manager/state/current_records.h"
+#include "manager/state/manager_state.h"
 #include "platform/dos_files.h"
 #include "platform/headless.h"
 #include "platform/pc.h"
 #include "platform/trap.h"
-#include "manager/state/current_records.h"
-#include "manager/state/manager_state.h"
 
 namespace spc {
 

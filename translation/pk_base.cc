@@ -227,8 +227,7 @@ void PkBaseMain(Pc& pc) {
                     t.b.family_code,   SetDisplayAttributes(pc, t.b.display_type, t.b.colour_set),
                     t.b.volume_letter, std::string(20, ' ')};
   try {
-    t.ctx.volume_label =
-        HandedVolumeLabel(pc, t.trap, t.b, Place::kTranslationReadVolumeLabel);
+    t.ctx.volume_label = HandedVolumeLabel(pc, t.trap, t.b, Place::kTranslationReadVolumeLabel);
     Run(t);
   } catch (const ProgramEnd&) {
     // The user gave up after a failure: the block goes back all the same.

@@ -5,7 +5,6 @@
 namespace spc {
 namespace {
 
-constexpr std::string_view kEditingKeys = "KMRSGO";
 constexpr std::string_view kNumericChars = "0123456789-+.";
 constexpr int kBlinkPhaseMs = 250;
 
@@ -17,6 +16,128 @@ bool Accepts(std::string_view char_class, char c) {
   if (char_class == "N") return kNumericChars.find(c) != std::string_view::npos;
   if (char_class == "C") return c >= ' ' && c <= '~';
   return false;
+}
+
+// The field being edited: where it is on the screen, its text and the cursor's offset in it.
+struct Field {
+  TextDisplay& d;
+  int row;
+  int col;
+  int width;
+  std::string& text;
+  int offset = 0;
+
+  int length() const { return static_cast<int>(text.size()); }
+  void PlaceCursor() { d.Locate(row, col + offset); }
+};
+
+// The text and the pad marks after it, the cursor left at its offset.
+void DrawField(Field& f) {
+  f.d.Locate(f.row, f.col);
+  f.d.Print(f.text + std::string(static_cast<size_t>(std::max(f.width - f.length(), 0)), kPadMark));
+  f.PlaceCursor();
+}
+
+// The next key, with the hardware cursor shown at the offset after it. Display type "H" blinks
+// a block over the character under the cursor while no key is there.
+Key ReadFieldKey(Pc& pc, Field& f, std::string_view display_type) {
+  f.PlaceCursor();
+  Key k;
+  if (display_type == "H") {
+    for (;;) {
+      if (auto polled = pc.Inkey()) {
+        k = *polled;
+        break;
+      }
+      char under = f.offset < f.length() ? f.text[static_cast<size_t>(f.offset)] : ' ';
+      f.d.Print(std::string(1, kBlinkBlock));
+      f.PlaceCursor();
+      pc.Pause(kBlinkPhaseMs);
+      f.d.Print(std::string(1, under));
+      f.PlaceCursor();
+      pc.Pause(kBlinkPhaseMs);
+    }
+  } else {
+    k = pc.WaitKey();
+  }
+  f.d.SetCursorVisible(true);
+  f.d.SetCursorShape(0, 13);
+  f.PlaceCursor();
+  return k;
+}
+
+// Left, Right, Home, End, Ins and Del, by the second code of the key; false for any other.
+bool MoveOrEdit(Field& f, char code) {
+  switch (code) {
+    case 'K':
+      if (f.offset > 0) --f.offset;
+      return true;
+    case 'M':
+      if (f.offset < f.length()) ++f.offset;
+      return true;
+    case 'G':
+      f.offset = 0;
+      return true;
+    case 'O':
+      f.offset = f.length();
+      return true;
+    case 'R':
+      if (f.length() < f.width) {
+        f.text.insert(static_cast<size_t>(f.offset), 1, ' ');
+        DrawField(f);
+      }
+      return true;
+    case 'S':
+      if (f.length() > 0 && f.offset < f.length()) {
+        f.text.erase(static_cast<size_t>(f.offset), 1);
+        DrawField(f);
+      }
+      return true;
+  }
+  return false;
+}
+
+void DeleteBeforeCursor(Field& f) {
+  if (f.offset > 0 && f.length() > 0) {
+    f.text.erase(static_cast<size_t>(f.offset - 1), 1);
+    --f.offset;
+    DrawField(f);
+  }
+}
+
+// An accepted character: added at the end while the field has room, else it overwrites the
+// one under the cursor; after the end of a full field it is ignored.
+void TypeCharacter(Field& f, char c) {
+  if (f.length() < f.width && f.offset == f.length()) {
+    f.d.Print(std::string(1, c));
+    f.text += c;
+    ++f.offset;
+  } else if (f.offset < f.length()) {
+    f.d.Print(std::string(1, c));
+    f.text[static_cast<size_t>(f.offset)] = c;
+    ++f.offset;
+  }
+}
+
+// An extended key moves the cursor or edits; true when it is one of exit_keys, which end the
+// edit. Any other is ignored.
+bool HandleExtendedKey(Field& f, char code, std::string_view exit_keys) {
+  if (MoveOrEdit(f, code)) return false;
+  return code != '\0' && exit_keys.find(code) != std::string_view::npos;
+}
+
+// A one-character key: Backspace, a character of char_class, or Enter and Esc, which end the
+// edit (true). Any other is ignored.
+bool HandleCharacter(Field& f, char c, std::string_view char_class) {
+  if (c == key::kBackspace) {
+    DeleteBeforeCursor(f);
+    return false;
+  }
+  if (Accepts(char_class, c)) {
+    TypeCharacter(f, Upper(c));
+    return false;
+  }
+  return c == key::kEnter || c == key::kEsc;
 }
 
 }  // namespace
@@ -33,109 +154,13 @@ Key GetKey(Pc& pc) {
 
 void EditField(Pc& pc, int row, int col, std::string& text, int width, std::string_view exit_keys,
                std::string_view char_class, Key& last_key, std::string_view display_type) {
-  TextDisplay& d = pc.display();
-  int offset = 0;
-  int length = static_cast<int>(text.size());
-  auto pads = [&] {
-    return std::string(static_cast<size_t>(std::max(width - length, 0)), kPadMark);
-  };
-  auto redraw = [&] {
-    d.Locate(row, col);
-    d.Print(text + pads());
-    d.Locate(row, col + offset);
-  };
-  d.Locate(row, col);
-  d.Print(text + pads());
-
+  Field f{pc.display(), row, col, width, text};
+  DrawField(f);
   for (;;) {
-    d.Locate(row, col + offset);
-    Key k;
-    if (display_type == "H") {
-      for (;;) {
-        if (auto polled = pc.Inkey()) {
-          k = *polled;
-          break;
-        }
-        char under = offset < length ? text[static_cast<size_t>(offset)] : ' ';
-        d.Print(std::string(1, kBlinkBlock));
-        d.Locate(row, col + offset);
-        pc.Pause(kBlinkPhaseMs);
-        d.Print(std::string(1, under));
-        d.Locate(row, col + offset);
-        pc.Pause(kBlinkPhaseMs);
-      }
-    } else {
-      k = pc.WaitKey();
-    }
-    d.SetCursorVisible(true);
-    d.SetCursorShape(0, 13);
-    d.Locate(row, col + offset);
-
-    if (key::IsExtended(k)) {
-      char code = k[1];
-      if (kEditingKeys.find(code) != std::string_view::npos) {
-        switch (code) {
-          case 'K':
-            if (offset > 0) --offset;
-            break;
-          case 'M':
-            if (offset < length) ++offset;
-            break;
-          case 'G':
-            offset = 0;
-            break;
-          case 'O':
-            offset = length;
-            break;
-          case 'R':
-            if (length < width) {
-              text.insert(static_cast<size_t>(offset), 1, ' ');
-              ++length;
-              redraw();
-            }
-            break;
-          case 'S':
-            if (length > 0 && offset < length) {
-              text.erase(static_cast<size_t>(offset), 1);
-              --length;
-              redraw();
-            }
-            break;
-        }
-        continue;
-      }
-      if (code != '\0' && exit_keys.find(code) != std::string_view::npos) {
-        last_key = k;
-        break;
-      }
-      continue;
-    }
-    if (k.size() != 1) continue;
-    char c = k[0];
-    if (c == key::kBackspace) {
-      if (offset > 0 && length > 0) {
-        text.erase(static_cast<size_t>(offset - 1), 1);
-        --offset;
-        --length;
-        redraw();
-      }
-      continue;
-    }
-    if (Accepts(char_class, c)) {
-      c = Upper(c);
-      if (length < width && offset == length) {
-        d.Print(std::string(1, c));
-        text += c;
-        ++length;
-        ++offset;
-      } else if (offset < length) {
-        d.Print(std::string(1, c));
-        text[static_cast<size_t>(offset)] = c;
-        ++offset;
-      }
-      continue;
-    }
-    if (c == key::kEnter || c == key::kEsc) {
+    const Key k = ReadFieldKey(pc, f, display_type);
+    const bool ends = key::IsExtended(k) ? HandleExtendedKey(f, k[1], exit_keys)
+                                         : k.size() == 1 && HandleCharacter(f, k[0], char_class);
+    if (ends) {
       last_key = k;
       break;
     }

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
 #include "manager/products/characteristic_form.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/pc.h"
 #include "manager/products/characteristic_form.h"
+#include "platform/pc.h"
 
 namespace spc {
 

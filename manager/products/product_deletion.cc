@@ -4,10 +4,10 @@
 
 #include "basic/leading_number.h"
 #include "basic/rounding.h"
-#include "platform/keys.h"
 #include "manager/products/products.h"
 #include "manager/products/study_page.h"
 #include "manager/state/current_records.h"
+#include "platform/keys.h"
 #include "store/purge_files.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"

@@ -1,8 +1,8 @@
 // The product selection list of the current volume.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

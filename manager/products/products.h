@@ -1,8 +1,8 @@
 // Product maintenance: selection, retrieval, entry and editing, deletion, clearing.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

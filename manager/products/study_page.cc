@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "manager/state/current_records.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "ui/list_window.h"
 
@@ -33,7 +33,7 @@ int ListStudiesPage(Pc& pc, ManagerState& s, int& listed) {
     } else {
       std::string header;
       if (StoreOf(pc, s).TryGet(kSampleFile, 1, kStudyField3Offset + kStudyFieldWidth,
-                       Place::kReadStudyHeader, header))
+                                Place::kReadStudyHeader, header))
         field = DecodeStudyHeader(header).user_fields[0];
     }
     ++written;

@@ -1,8 +1,8 @@
 // The list of a product's studies as the deletion screen shows it.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

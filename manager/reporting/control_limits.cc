@@ -7,14 +7,13 @@
 #include "basic/field_text.h"
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
+#include "manager/state/current_records.h"
 #include "platform/keys.h"
 #include "platform/trap.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "manager/state/current_records.h"
-#include "manager/state/current_records.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"
@@ -148,14 +147,15 @@ void SaveLimits(Pc& pc, ManagerState& s, const LimitEntries& e) {
   OpenCharacteristicFile(pc, s);
   std::string bytes;
   if (!StoreOf(pc, s).TryGet(kCharacteristicFile, record, kCharacteristicRecordLength,
-                    Place::kReadLimits, bytes)) {
+                             Place::kReadLimits, bytes)) {
     pc.files().CloseAll();
     return;
   }
   // A record past the end of a short file reads as zero bytes; written, its texts are blank
   // like those of every record the data manager writes.
   int64_t length = 0;
-  if (StoreOf(pc, s).Run(Place::kMeasureLimitsFile, [&] { length = pc.files().Lof(kCharacteristicFile); }) &&
+  if (StoreOf(pc, s).Run(Place::kMeasureLimitsFile,
+                         [&] { length = pc.files().Lof(kCharacteristicFile); }) &&
       length < int64_t{record} * kCharacteristicRecordLength) {
     for (const auto& [offset, width] : kCharTextFields)
       PutText(bytes, offset, GetPaddedText(bytes, offset, width), width);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "manager/reporting/report_parameters.h"
+#include "manager/state/current_records.h"
 #include "stats/individuals.h"
 #include "store/file_names.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen_pieces.h"

@@ -7,8 +7,8 @@
 // ComputeMeanAndMovingRanges; the menus use PrepareReportData, which does all of it.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 #include "store/shared_block.h"
 
 namespace spc {

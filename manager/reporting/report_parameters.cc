@@ -6,14 +6,13 @@
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
 #include "basic/rounding.h"
+#include "manager/state/current_records.h"
 #include "platform/keys.h"
 #include "platform/trap.h"
 #include "store/coding.h"
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
-#include "manager/state/current_records.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"
@@ -113,8 +112,8 @@ void SaveReportParameters(Pc& pc, ManagerState& s, const ReportSettings& setting
   const int record = s.shared.product_number;
   OpenLibrary(pc, s);
   std::string bytes;
-  if (!StoreOf(pc, s).TryGet(kLibraryFile, record, kProductRecordLength, Place::kReadReportParameters,
-                    bytes)) {
+  if (!StoreOf(pc, s).TryGet(kLibraryFile, record, kProductRecordLength,
+                             Place::kReadReportParameters, bytes)) {
     pc.files().CloseAll();
     return;
   }
@@ -122,7 +121,8 @@ void SaveReportParameters(Pc& pc, ManagerState& s, const ReportSettings& setting
   PutText(bytes, kDeletedDisplayOffset, settings.deleted_display, 1);
   PutInt16(bytes, kRolloverPointOffset, settings.rollover_point);
   PutText(bytes, kCorrectiveDisplayOffset, settings.corrective_display, 1);
-  const bool written = StoreOf(pc, s).Put(kLibraryFile, record, bytes, Place::kWriteReportParameters);
+  const bool written =
+      StoreOf(pc, s).Put(kLibraryFile, record, bytes, Place::kWriteReportParameters);
   pc.files().CloseAll();
   if (!written) return;
   s.shared.sigma_basis = settings.sigma_basis;

@@ -5,11 +5,11 @@
 #include "basic/leading_number.h"
 #include "basic/number_text.h"
 #include "basic/rounding.h"
+#include "manager/state/current_records.h"
 #include "platform/keys.h"
 #include "platform/trap.h"
 #include "store/file_names.h"
 #include "store/places.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
@@ -89,7 +89,8 @@ bool Backup(Pc& pc, const std::string& title, const std::string& from, const std
 
 // The backups leave no file behind: each is made empty, then deleted.
 void ClearBackups(Pc& pc, ManagerState& s) {
-  for (const std::string& name : {SampleBackupName(VolumeOf(s.shared)), CorrectiveBackupName(VolumeOf(s.shared))}) {
+  for (const std::string& name :
+       {SampleBackupName(VolumeOf(s.shared)), CorrectiveBackupName(VolumeOf(s.shared))}) {
     Guarded(*s.trap, PlaceNumber(Place::kPurgeClearBackups), [&] {
       pc.files().WriteFile(name, "");
       pc.files().Delete(name);
@@ -119,15 +120,17 @@ std::string CopyResultText(int dos_code) {
 
 bool PurgeSamples(Pc& pc, ManagerState& s, const PurgeRange& range) {
   const SharedBlock& b = s.shared;
-  if (!Backup(pc, "Backup Sample Data...", SampleFileName(VolumeOf(b), b.product_number, b.study_number),
+  if (!Backup(pc, "Backup Sample Data...",
+              SampleFileName(VolumeOf(b), b.product_number, b.study_number),
               SampleBackupName(VolumeOf(b))))
     return false;
   DataStore store = StoreOf(pc, s);
   const int corrective = store.CountCorrectiveRecords(b.product_number, b.study_number);
   if (corrective < 0) return false;
-  if (corrective > 0 && !Backup(pc, "Backup Corrective Action Data...",
-                                CorrectiveActionFileName(VolumeOf(b), b.product_number, b.study_number),
-                                CorrectiveBackupName(VolumeOf(b))))
+  if (corrective > 0 &&
+      !Backup(pc, "Backup Corrective Action Data...",
+              CorrectiveActionFileName(VolumeOf(b), b.product_number, b.study_number),
+              CorrectiveBackupName(VolumeOf(b))))
     return false;
   const PurgeStudy study{b.product_number, b.study_number, b.characteristic_count};
   if (!BuildPurgedFiles(store, study, range)) return false;
@@ -174,7 +177,8 @@ void RunPurge(Pc& pc, ManagerState& s) {
 
 PurgeRecovery RecoverInterruptedPurge(Pc& pc, ManagerState& s) {
   DataStore store = StoreOf(pc, s);
-  const PurgeRecovery outcome = SettleInterruptedPurge(store, s.shared.product_number, s.shared.study_number);
+  const PurgeRecovery outcome =
+      SettleInterruptedPurge(store, s.shared.product_number, s.shared.study_number);
   if (outcome == PurgeRecovery::kNothing) return outcome;
   if (outcome == PurgeRecovery::kFinished) s.range_chosen = false;
   TextDisplay& d = pc.display();

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 #include "store/purge_files.h"
 
 namespace spc {

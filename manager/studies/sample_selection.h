@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "basic/dates.h"
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

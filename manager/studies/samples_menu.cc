@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/keys.h"
 #include "manager/reporting/control_limits.h"
 #include "manager/reporting/report_parameters.h"
 #include "manager/state/current_records.h"
-#include "store/purge_files.h"
-#include "store/sample_file.h"
 #include "manager/studies/purge.h"
 #include "manager/studies/sample_selection.h"
+#include "platform/keys.h"
+#include "store/purge_files.h"
+#include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"

@@ -1,8 +1,8 @@
 // The samples menu, the third menu level of the data manager.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

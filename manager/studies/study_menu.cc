@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "manager/studies/study_screens.h"
 #include "platform/keys.h"
 #include "store/product_record.h"
-#include "manager/studies/study_screens.h"
 #include "ui/edit_field.h"
 #include "ui/screen.h"
 #include "ui/screen_pieces.h"

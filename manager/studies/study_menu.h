@@ -1,8 +1,8 @@
 // The study menu (menu level 2) and its screens.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

@@ -5,10 +5,10 @@
 
 #include "basic/leading_number.h"
 #include "basic/rounding.h"
-#include "platform/keys.h"
 #include "manager/products/study_page.h"
-#include "store/file_names.h"
 #include "manager/state/current_records.h"
+#include "platform/keys.h"
+#include "store/file_names.h"
 #include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"

@@ -1,8 +1,8 @@
 // The screens and operations of the study menu's options.
 #pragma once
 
-#include "platform/pc.h"
 #include "manager/state/manager_state.h"
+#include "platform/pc.h"
 
 namespace spc {
 

@@ -61,8 +61,8 @@ e2e_keys Escape
 e2e_wait_for "EXITED-0"
 e2e_expect_restored "PK-MAN after GR-QUICK"
 
-# The terminal probe of the unit tests lists every key it gets by name.
-probe_body='SPC_TERMINAL_PROBE=1 "$BIN/spc_tests" --gtest_filter=TerminalProbe.*
+# The terminal probe lists every key it gets by name.
+probe_body='"$BIN/spc_key_probe"
 echo "EXITED-$?"; stty -g >stty-after.txt'
 
 # probe_expect COUNT NAMES: the probe has received COUNT keys, and these are their names.

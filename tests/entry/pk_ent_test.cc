@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "basic/round_to.h"
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
 #include "store/corrective_record.h"
 #include "store/file_names.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/support/test_machine.h"
 

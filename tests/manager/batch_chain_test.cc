@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "manager/state/current_records.h"
 #include "platform/headless.h"
 #include "store/file_names.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/manager_run.h"
 
@@ -66,8 +66,9 @@ class BatchChain : public test::ManagerRun {
       r.date = "06-01-1994";
       r.time = "08:00";
       for (size_t c = 0; c < flags.size(); ++c)
-        r.slots.push_back(EncodeSlot(SampleSlot{
-            DecodeSampleFlag(flags[c][k - 1]), {10 + 0.1f * static_cast<float>((k * 7) % 5), 0, 0, 0, 0, 0}}));
+        r.slots.push_back(
+            EncodeSlot(SampleSlot{DecodeSampleFlag(flags[c][k - 1]),
+                                  {10 + 0.1f * static_cast<float>((k * 7) % 5), 0, 0, 0, 0, 0}}));
       WriteSampleRecord(pc, s, static_cast<int>(k), r);
     }
     pc.files().CloseAll();

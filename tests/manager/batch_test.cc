@@ -7,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
-#include "manager/reporting.h"
 #include "manager/products/products.h"
-#include "store/file_names.h"
+#include "manager/reporting.h"
 #include "manager/state/current_records.h"
+#include "store/file_names.h"
 #include "store/sample_file.h"
 #include "tests/support/manager_fixture.h"
 
@@ -59,8 +59,9 @@ class BatchWalk : public test::ManagerFixture {
           SampleRecord r;
           r.date = "01-01-1994";
           for (int c = 0; c < characteristics; ++c)
-            r.slots.push_back(EncodeSlot(
-                SampleSlot{DecodeSampleFlag(flags[static_cast<size_t>(c)][k - 1]), {9.5f + k, 0, 0, 0, 0, 0}}));
+            r.slots.push_back(
+                EncodeSlot(SampleSlot{DecodeSampleFlag(flags[static_cast<size_t>(c)][k - 1]),
+                                      {9.5f + k, 0, 0, 0, 0, 0}}));
           WriteSampleRecord(pc(), m, static_cast<int>(k), r);
         }
       }

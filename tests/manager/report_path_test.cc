@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/manager_run.h"
 

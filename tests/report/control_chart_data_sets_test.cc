@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "manager/reporting/report_data.h"
 #include "platform/headless.h"
 #include "report/after_chart.h"
 #include "report/control_chart.h"
-#include "manager/reporting/report_data.h"
 #include "store/corrective_record.h"
 #include "store/file_names.h"
 #include "tests/report/control_chart_fixture.h"

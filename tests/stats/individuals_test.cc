@@ -27,10 +27,14 @@ TEST(Individuals, MeanAndMovingRangesByFlag) {
     std::vector<float> ranges;
   };
   const Case cases[] = {
-      {"TTSTFT", {10.2f, 10.5f, 0, 10.1f, 11.9f, 10.4f}, 4, 10.3f, 1.0f / 3,
+      {"TTSTFT",
+       {10.2f, 10.5f, 0, 10.1f, 11.9f, 10.4f},
+       4,
+       10.3f,
+       1.0f / 3,
        {0, 0.3f, 0, 0.4f, 1.8f, 0.3f}},
-      {"FT", {4, 6}, 1, 6, 0, {0, 0}},       // one valid row: no average range
-      {"SF", {4, 6}, 0, 0, 0, {0, 2}},       // none valid: no mean
+      {"FT", {4, 6}, 1, 6, 0, {0, 0}},            // one valid row: no average range
+      {"SF", {4, 6}, 0, 0, 0, {0, 2}},            // none valid: no mean
       {"TXT", {1, 5, 4}, 2, 2.5f, 3, {0, 4, 3}},  // an unknown flag counts as deleted
       {"", {}, 0, 0, 0, {}},
   };
@@ -47,7 +51,8 @@ TEST(Individuals, MeanAndMovingRangesByFlag) {
 TEST(Individuals, FlagBytesDecodeAsTheStatisticsCountThem) {
   EXPECT_EQ(DecodeSampleFlag('T'), SampleFlag::kValid);
   EXPECT_EQ(DecodeSampleFlag('S'), SampleFlag::kSkipped);
-  for (char other : std::string("F t s\0X", 7)) EXPECT_EQ(DecodeSampleFlag(other), SampleFlag::kDeleted);
+  for (char other : std::string("F t s\0X", 7))
+    EXPECT_EQ(DecodeSampleFlag(other), SampleFlag::kDeleted);
   EXPECT_EQ(DecodeSampleFlag(std::string_view()), SampleFlag::kDeleted);
   EXPECT_EQ(SampleFlagByte(SampleFlag::kDeleted), 'F');
 }

@@ -2,9 +2,9 @@
 // negative count read from a file counts as 0.
 #include <gtest/gtest.h>
 
+#include "manager/state/current_records.h"
 #include "store/coding.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "tests/manager/products/product_fixture.h"
 
 namespace spc::test {

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "manager/state/current_records.h"
-#include "store/sample_file.h"
 #include "manager/studies/study_screens.h"
+#include "store/sample_file.h"
 #include "tests/manager/products/product_fixture.h"
 #include "tests/support/data_set_check.h"
 

@@ -1,9 +1,8 @@
-#include "manager/state/current_records.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "manager/state/current_records.h"
 #include "store/places.h"
 #include "store/sample_file.h"
 #include "tests/manager/products/product_fixture.h"

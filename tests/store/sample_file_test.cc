@@ -1,10 +1,10 @@
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
+#include "manager/state/current_records.h"
 #include "store/places.h"
 #include "tests/manager/studies/study_fixture.h"
 
@@ -129,8 +129,10 @@ TEST_F(SampleFile, WriteSampleRecordKeepsWhatItDoesNotSet) {
   files().WriteFile(SampleName(1), before);
 
   OpenSampleFile(pc(), s);
-  SampleRecord r{
-      "07-01-1994", "9:15", "RECHECK", {EncodeSlot(SampleSlot{SampleFlag::kSkipped, {7, 0, 0, 0, 0, 0}})}};
+  SampleRecord r{"07-01-1994",
+                 "9:15",
+                 "RECHECK",
+                 {EncodeSlot(SampleSlot{SampleFlag::kSkipped, {7, 0, 0, 0, 0, 0}})}};
   WriteSampleRecord(pc(), s, 1, r);
   SampleRecord back = ReadSampleRecord(pc(), s, 1);
   files().CloseAll();

@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "store/coding.h"
-#include "tests/support/test_machine.h"
 #include "store/transfer_block.h"
+#include "tests/support/test_machine.h"
 
 namespace spc {
 namespace {

@@ -26,24 +26,28 @@ std::string Pads(int n) {
 TEST(EditField, EditsAsTheRulesSay) {
   const Key enter = "\r";
   const EditCase cases[] = {
-      {"typing appends and upper-cases", "", 5, "C", "", "\"ab\" Enter", "AB", enter},
+      {"typing appends and upper-cases", "", 5, "C", "", "\"ab\" Enter", "AB", enter, 12},
       {"numeric class ignores letters, blank, comma", "", 8, "N", "", "\"1a ,.2\" \".3\" Enter",
        "1.2.3", enter},
       {"numeric accepts - + anywhere", "", 5, "N", "", "\"-+-\" Enter", "-+-", enter},
-      {"typing inside overwrites", "ABC", 5, "C", "", "Right \"x\" Enter", "AXC", enter},
+      {"typing inside overwrites", "ABC", 5, "C", "", "Right \"x\" Enter", "AXC", enter, 12},
       {"Ins in a full field does nothing", "ABC", 3, "C", "", "Right Ins Enter", "ABC", enter},
-      {"Ins makes room with a blank", "ABC", 4, "C", "", "Right Ins \"z\" Enter", "AZBC", enter},
-      {"full field ignores typing at the end", "ABC", 3, "C", "", "End \"d\" Enter", "ABC", enter},
+      {"Ins makes room with a blank", "ABC", 4, "C", "", "Right Ins \"z\" Enter", "AZBC", enter,
+       12},
+      {"full field ignores typing at the end", "ABC", 3, "C", "", "End \"d\" Enter", "ABC", enter,
+       13},
       {"Backspace works at the end of a full field", "ABC", 3, "C", "", "End Backspace Enter", "AB",
-       enter},
+       enter, 12},
       {"Del after the last character does nothing", "ABC", 5, "C", "", "End Del Enter", "ABC",
        enter},
-      {"Backspace at offset 0 does nothing", "ABC", 5, "C", "", "Backspace Enter", "ABC", enter},
+      {"Backspace at offset 0 does nothing", "ABC", 5, "C", "", "Backspace Enter", "ABC", enter,
+       10},
       {"Del removes the character under the cursor", "ABC", 5, "C", "", "Right Del Enter", "AC",
-       enter},
-      {"Home then Left stays at 0", "ABC", 5, "C", "", "End Home Left \"x\" Enter", "XBC", enter},
+       enter, 11},
+      {"Home then Left stays at 0", "ABC", 5, "C", "", "End Home Left \"x\" Enter", "XBC", enter,
+       11},
       {"End then Right stays after the last", "ABC", 5, "C", "", "End Right \"d\" Enter", "ABCD",
-       enter},
+       enter, 14},
       {"lower-case text comes back upper-cased", "abc", 5, "C", "", "Enter", "ABC", enter},
       {"pad marks count as text", Pads(3), 3, "N", "", "\"5\" Enter", "5" + Pads(2), enter},
       {"F1 is an exit key where listed", "", 5, "C", "st;<=?", "F1", "", key::Extended(59)},
@@ -61,6 +65,10 @@ TEST(EditField, EditsAsTheRulesSay) {
     EXPECT_EQ(text, c.result) << c.what;
     EXPECT_EQ(last, c.last_key) << c.what;
     EXPECT_EQ(t.pending_keys(), 0u) << c.what;
+    // The ending key leaves the cursor where the keys before it put it.
+    if (c.cursor_col != 0) {
+      EXPECT_EQ(t.display().CursorCol(), c.cursor_col) << c.what;
+    }
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "manager/products/characteristics.h"
-#include "store/characteristic_record.h"
 #include "manager/state/current_records.h"
+#include "store/characteristic_record.h"
 #include "tests/manager/products/product_fixture.h"
 
 namespace spc::test {
@@ -66,8 +66,8 @@ TEST_F(CharacteristicScreen, ValidationRefusesInOrderAndRoundsHalvesAwayFromZero
   };
   const float kNS = kNotSpecified;
   const Case cases[] = {
-      {Form("3", "2", "10.125", ".05", "-.05"), Tolerancing::kBilateral, true, 10.13f, .05f,
-       -.05f, " 10.13  "},
+      {Form("3", "2", "10.125", ".05", "-.05"), Tolerancing::kBilateral, true, 10.13f, .05f, -.05f,
+       " 10.13  "},
       {Form("3", "2", "-10.125"), Tolerancing::kBilateral, true, -10.13f, 0, 0, "-10.13  "},
       {Form("3", "2", "10.124"), Tolerancing::kBilateral, true, 10.12f, 0, 0, " 10.12  "},
       {Form("3", "4", "1.23456"), Tolerancing::kBilateral, true, 1.2346f, 0, 0, "  1.2346"},
@@ -115,9 +115,8 @@ TEST_F(CharacteristicScreen, MultiplierOfZeroIsOneAndBaseIsRounded) {
       {"0", 1}, {"", 1}, {"2.555", 2.56f}, {".001", 1}};
   for (auto [text, want] : multipliers) {
     TestPc screen;
-    ASSERT_TRUE(ValidateCharacteristic(screen.pc(), s,
-                                       Form("3", "2", "1", "0", "0", "-1.005", text),
-                                       Tolerancing::kBilateral, 1));
+    ASSERT_TRUE(ValidateCharacteristic(
+        screen.pc(), s, Form("3", "2", "1", "0", "0", "-1.005", text), Tolerancing::kBilateral, 1));
     EXPECT_EQ(Entry(1).multiplier, want) << text;
     EXPECT_EQ(Entry(1).base_value, -1.01f);
     EXPECT_EQ(screen.Text(14, 30, 8), " -1.01  ");

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "manager/state/current_records.h"
+#include "manager/state/manager_state.h"
 #include "platform/trap.h"
 #include "store/characteristic_record.h"
 #include "store/file_names.h"
-#include "manager/state/current_records.h"
-#include "manager/state/manager_state.h"
 #include "store/product_record.h"
 #include "tests/support/manager_fixture.h"
 
@@ -25,7 +25,9 @@ class ProductFixture : public ManagerFixture {
   }
 
   std::string LibraryName() const { return LibraryFileName(VolumeOf(s.shared)); }
-  std::string CharName(int product) const { return CharacteristicFileName(VolumeOf(s.shared), product); }
+  std::string CharName(int product) const {
+    return CharacteristicFileName(VolumeOf(s.shared), product);
+  }
   std::string SampleName(int product, int study) const {
     return SampleFileName(VolumeOf(s.shared), product, study);
   }

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/support/test_machine.h"
 

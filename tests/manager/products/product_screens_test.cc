@@ -4,9 +4,9 @@
 
 #include "manager/products/product_selection.h"
 #include "manager/products/products.h"
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/products/product_fixture.h"
 

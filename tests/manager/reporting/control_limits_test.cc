@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
-#include "manager/state/current_records.h"
 #include "tests/manager/studies/study_fixture.h"
 
 namespace spc::test {

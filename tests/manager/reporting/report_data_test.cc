@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "store/coding.h"
 #include "manager/state/current_records.h"
+#include "store/coding.h"
 #include "store/sample_file.h"
 #include "tests/manager/studies/study_fixture.h"
 

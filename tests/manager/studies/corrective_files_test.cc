@@ -5,11 +5,11 @@
 #include <string>
 
 #include "manager/products/products.h"
+#include "manager/state/current_records.h"
+#include "manager/studies/study_screens.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "store/purge_files.h"
-#include "manager/studies/study_screens.h"
 #include "tests/manager/studies/study_fixture.h"
 
 namespace spc::test {
@@ -34,7 +34,9 @@ class CorrectiveFiles : public StudyFixture {
       files().WriteFile(Corrective(study), std::string(4 * 45, 'c'));
     }
   }
-  std::string Corrective(int study) const { return CorrectiveActionFileName(VolumeOf(s.shared), 5, study); }
+  std::string Corrective(int study) const {
+    return CorrectiveActionFileName(VolumeOf(s.shared), 5, study);
+  }
   void Run(void (*screen)(Pc&, ManagerState&), const std::string& keys) {
     tpc.Keys(keys);
     screen(pc(), s);

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "store/file_names.h"
 #include "manager/state/current_records.h"
+#include "store/file_names.h"
 #include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "tests/manager/studies/study_fixture.h"
@@ -51,8 +51,8 @@ class Purge : public StudyFixture {
       r.time = "08:00";
       r.comment = "SAMPLE " + std::to_string(k);
       for (int c = 1; c <= s.shared.characteristic_count; ++c)
-        r.slots.push_back(
-            EncodeSlot(SampleSlot{c == 2 ? SampleFlag::kDeleted : SampleFlag::kValid, {float(k), float(c), 0, 0, 0, 0}}));
+        r.slots.push_back(EncodeSlot(SampleSlot{c == 2 ? SampleFlag::kDeleted : SampleFlag::kValid,
+                                                {float(k), float(c), 0, 0, 0, 0}}));
       EncodeSampleRecord(rec, r);
       rec.replace(35, 15, "EXTRA-" + std::to_string(1000 + k) + "-XXXX");
       sample_records.push_back(rec);

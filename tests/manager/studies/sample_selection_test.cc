@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "tests/manager/studies/study_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "store/characteristic_record.h"
 #include "manager/state/current_records.h"
+#include "store/characteristic_record.h"
 #include "store/purge_files.h"
 #include "tests/manager/studies/study_fixture.h"
 

@@ -1,9 +1,9 @@
 // A study count of 32,767 refuses a new study and changes nothing.
 #include <gtest/gtest.h>
 
+#include "manager/studies/study_screens.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
-#include "manager/studies/study_screens.h"
 #include "tests/manager/studies/study_fixture.h"
 
 namespace spc::test {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/trap.h"
-#include "store/file_names.h"
 #include "manager/state/current_records.h"
 #include "manager/state/manager_state.h"
+#include "platform/trap.h"
+#include "store/file_names.h"
 #include "store/sample_file.h"
 #include "tests/support/manager_fixture.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "store/product_record.h"
 #include "manager/studies/study_screens.h"
+#include "store/product_record.h"
 #include "tests/manager/studies/study_fixture.h"
 
 namespace spc::test {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "manager/state/current_records.h"
 #include "store/coding.h"
 #include "store/file_names.h"
 #include "store/product_record.h"
-#include "manager/state/current_records.h"
 #include "store/sample_file.h"
 #include "store/shared_block.h"
 #include "tests/support/test_machine.h"

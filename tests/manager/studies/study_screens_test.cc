@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "manager/studies/study_menu.h"
 #include "store/coding.h"
 #include "store/product_record.h"
-#include "manager/studies/study_menu.h"
 #include "tests/manager/studies/study_fixture.h"
 #include "ui/edit_field.h"
 

@@ -1,13 +1,13 @@
-// The terminal probe for the end-to-end runs in tmux (tests/e2e/terminal_keys.sh): with
-// SPC_TERMINAL_PROBE set and a terminal attached it takes over the terminal, shows a screen
-// of CP437 glyphs and colours, and lists every key it receives by name, so that a script can
-// check what real escape sequences turn into. Skipped in ordinary test runs.
+// Takes over the terminal, shows a screen of CP437 glyphs and colours, and lists every key it
+// receives by name: to see what a terminal's escape sequences turn into. The end-to-end runs
+// in tmux check the key decoder with it (tests/e2e/terminal_keys.sh).
+//   spc_key_probe   (Ctrl+Q ends, Ctrl+X runs the shell)
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
+#include <memory>
 #include <string>
 
-#include "gtest/gtest.h"
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
@@ -34,11 +34,7 @@ void DrawProbe(TextDisplay& d) {
   d.PrintAt(5, 3, "Ctrl+Q ENDS, Ctrl+X RUNS THE SHELL");
 }
 
-TEST(TerminalProbe, ListsTheKeysItReceives) {
-  if (std::getenv("SPC_TERMINAL_PROBE") == nullptr || !isatty(0) || !isatty(1)) {
-    GTEST_SKIP() << "runs only from the end-to-end scripts, in a terminal";
-  }
-  std::unique_ptr<FrontEnd> terminal = MakeTerminalFrontEnd();
+void ListKeys(FrontEnd& terminal) {
   TextDisplay d;
   DrawProbe(d);
   int count = 0;
@@ -47,11 +43,11 @@ TEST(TerminalProbe, ListsTheKeysItReceives) {
   for (;;) {
     d.PrintAt(6, 3, "KEYS RECEIVED: " + std::to_string(count) + ".  ");
     d.Locate(6, 20);
-    terminal->Present(d);
-    Key k = terminal->WaitKey();
+    terminal.Present(d);
+    Key k = terminal.WaitKey();
     if (k == Key(1, kQuit)) break;
     if (k == Key(1, kShell)) {
-      terminal->RunShell();
+      terminal.RunShell();
       continue;
     }
     ++count;
@@ -64,8 +60,18 @@ TEST(TerminalProbe, ListsTheKeysItReceives) {
     line += (line.empty() ? "" : " ") + name;
     d.PrintAt(row, 3, line);
   }
-  terminal->Release();
 }
 
 }  // namespace
 }  // namespace spc
+
+int main() {
+  if (!isatty(0) || !isatty(1)) {
+    std::fputs("spc_key_probe: runs in a terminal only\n", stderr);
+    return 2;
+  }
+  std::unique_ptr<spc::FrontEnd> terminal = spc::MakeTerminalFrontEnd();
+  spc::ListKeys(*terminal);
+  terminal->Release();
+  return 0;
+}
