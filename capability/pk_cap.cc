@@ -211,9 +211,8 @@ std::vector<std::string> HistogramLines(const SharedBlock& b, const CapabilityDa
 }
 
 ScreenContext ContextOf(const SharedBlock& b) {
-  return ScreenContext{b.display_type,  b.colour_set,
-                       b.family_code,   AttributesFor(b.colour_set),
-                       b.volume_letter, ""};
+  return ScreenContext{
+      b.display(), b.colour_set, b.family_code, AttributesFor(b.colour_set), b.volume_letter, ""};
 }
 
 // Product, study, characteristic and samples, at column 49 from row 3.
@@ -239,7 +238,8 @@ struct Canvas {
   Graphics& g;
   int cw, ch;
   explicit Canvas(Pc& p, const SharedBlock& b) : pc(p), g(p.graphics()), cw(0), ch(0) {
-    g.SetMode(b.display_type == "C" ? ScreenMode::kGraphics640 : ScreenMode::kGraphics720);
+    g.SetMode(b.display() == DisplayType::kColour ? ScreenMode::kGraphics640
+                                                  : ScreenMode::kGraphics720);
     cw = g.cell_width();
     ch = g.cell_height();
   }

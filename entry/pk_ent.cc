@@ -271,17 +271,17 @@ int FieldCount(const Entry& e) {
 struct FieldPlace {
   int row;
   int width;
-  const char* char_class;
+  CharClass chars;
 };
 
 FieldPlace FieldOf(const Entry& e, int f) {
-  if (f == 1) return {5, 10, "C"};
-  if (f == 2) return {6, 5, "C"};
-  if (f == 3) return {7, 20, "C"};
-  if (f == 4) return {10, 1, "C"};
-  if (f <= 4 + e.readings) return {10 + (f - 4), 10, "N"};
-  if (f == 5 + e.readings) return {17, 2, "C"};
-  return {18, 2, "C"};
+  if (f == 1) return {5, 10, CharClass::kText};
+  if (f == 2) return {6, 5, CharClass::kText};
+  if (f == 3) return {7, 20, CharClass::kText};
+  if (f == 4) return {10, 1, CharClass::kText};
+  if (f <= 4 + e.readings) return {10 + (f - 4), 10, CharClass::kNumeric};
+  if (f == 5 + e.readings) return {17, 2, CharClass::kText};
+  return {18, 2, CharClass::kText};
 }
 
 std::string& FieldText(Entry& e, SampleForm& form, int c, int f) {
@@ -418,8 +418,15 @@ bool EditSample(Entry& e, int k, bool is_new) {
     const FieldPlace place = FieldOf(e, f);
     std::string& text = FieldText(e, form, c, f);
     Key last;
-    EditField(e.pc, place.row, kFormColumn, text, place.width, "st;<IQ?@", place.char_class, last,
-              e.b.display_type);
+    last = EditField(e.pc,
+                     FieldSpec{place.row,
+                               kFormColumn,
+                               place.width,
+                               place.chars,
+                               {key::kCtrlLeft, key::kCtrlRight, key::kF1, key::kF2, key::kPgUp,
+                                key::kPgDn, key::kF5, key::kF6},
+                               e.b.display()},
+                     text);
     const uint8_t code = key::ExtendedCode(last);
     switch (code) {
       case 0:
@@ -480,7 +487,8 @@ void Import(Entry& e) {
   d.PrintAt(24, kPanel, "<F2> Exit");
   std::string name;
   Key last;
-  EditField(e.pc, 14, kPanel, name, 30, "<", "C", last, e.b.display_type);
+  last =
+      EditField(e.pc, FieldSpec{14, kPanel, 30, CharClass::kText, {key::kF2}, e.b.display()}, name);
   name = Trim(name);
   if (key::ExtendedCode(last) == key::kF2 || name.empty()) return;
   if (!e.pc.files().Exists(name)) {
@@ -538,7 +546,14 @@ void Run(Entry& e) {
     for (bool redraw = false; !redraw;) {
       std::string text;
       Key last;
-      EditField(e.pc, 13, 63, text, 5, ";<=IQ", "N", last, b.display_type);
+      last = EditField(e.pc,
+                       FieldSpec{13,
+                                 63,
+                                 5,
+                                 CharClass::kNumeric,
+                                 {key::kF1, key::kF2, key::kF3, key::kPgUp, key::kPgDn},
+                                 b.display()},
+                       text);
       BlankPanelRow(e.pc, 15);
       BlankPanelRow(e.pc, 16);
       BlankPanelRow(e.pc, 17);
@@ -718,10 +733,9 @@ void PkEntMain(Pc& pc) {
   Entry e(pc, HandedBlockOrPackageMenu(pc, "PK-ENT"));
   TextDisplay& d = pc.display();
   e.readings = std::clamp<int>(e.b.readings_per_sample, 1, kMaxReadings);
-  e.ctx =
-      ScreenContext{e.b.display_type,  e.b.colour_set,
-                    e.b.family_code,   SetDisplayAttributes(pc, e.b.display_type, e.b.colour_set),
-                    e.b.volume_letter, std::string(20, ' ')};
+  e.ctx = ScreenContext{e.b.display(),     e.b.colour_set,
+                        e.b.family_code,   SetDisplayAttributes(pc, e.b.display(), e.b.colour_set),
+                        e.b.volume_letter, std::string(20, ' ')};
   try {
     e.ctx.volume_label = HandedVolumeLabel(pc, e.trap, e.b, Place::kEntryReadVolumeLabel);
     Run(e);

@@ -217,7 +217,14 @@ bool TypeBlock(Pc& pc, const GageStudy& study, TransferBlock& b) {
   for (int i = 0;;) {
     const Field& f = fields[i];
     Key last;
-    EditField(pc, f.row, kFieldColumn, *f.text, f.width, "st;<", "C", last, "");
+    last = EditField(pc,
+                     FieldSpec{f.row,
+                               kFieldColumn,
+                               f.width,
+                               CharClass::kText,
+                               {key::kCtrlLeft, key::kCtrlRight, key::kF1, key::kF2},
+                               DisplayType::kMonochrome},
+                     *f.text);
     d.PrintAt(f.row, kFieldColumn, FitText(*f.text, f.width));
     switch (key::ExtendedCode(last)) {
       case key::kF1:

@@ -27,7 +27,7 @@ constexpr const char* kMenuLines[] = {
     "8. STATUS REPORT FOR CURRENT VOLUME",
     "9. ZONE ANALYSIS / MULTI CHARTS",
 };
-constexpr char kExitKeys[] = ";=<QD";
+constexpr ExitKeys kExitKeys{key::kF1, key::kF3, key::kF2, key::kPgDn, key::kF10};
 
 // F1: the command interpreter; the shell destroyed the screen, so the menu is drawn anew.
 Destination DosShell(Pc& pc, ManagerState& s) {
@@ -108,7 +108,8 @@ Destination RunProductMenu(Pc& pc, ManagerState& s) {
     while (!redisplay) {
       std::string text;
       Key last;
-      EditField(pc, 13, 63, text, 1, kExitKeys, "N", last, s.shared.display_type);
+      last = EditField(pc, FieldSpec{13, 63, 1, CharClass::kNumeric, kExitKeys, s.shared.display()},
+                       text);
       if (text.size() != 1) {
         switch (key::ExtendedCode(last)) {
           case key::kF1:

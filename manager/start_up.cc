@@ -56,7 +56,7 @@ void ReadSystemParameters(Pc& pc, ManagerState& s) {
     s.shared.colour_set = items[2];
     s.shared.report_heading = items[3];
   });
-  if (s.shared.display_type == "H") s.shared.colour_set = "M";
+  if (s.shared.display() == DisplayType::kMonochromeGraphics) s.shared.colour_set = "M";
 }
 
 void StartUp(Pc& pc, ManagerState& s) {
@@ -67,7 +67,7 @@ void StartUp(Pc& pc, ManagerState& s) {
   pc.HideFunctionKeyLabels();
   const bool fresh = s.shared.handoff_code == handoff::kOrdinary;
   if (fresh) ReadSystemParameters(pc, s);
-  s.attrs = SetDisplayAttributes(pc, s.shared.display_type, s.shared.colour_set);
+  s.attrs = SetDisplayAttributes(pc, s.shared.display(), s.shared.colour_set);
   FillChartConstants(s.shared.handoff_code, s.shared.chart_constants);
   // MKDIR of a name that exists fails with 75, and the trap goes on at both places without a
   // word: a directory that exists is not made again, which spares each start two errors.

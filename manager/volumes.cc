@@ -37,12 +37,12 @@ void ChangeVolume(Pc& pc, ManagerState& s) {
   SetNormalAttributes(pc, ScreenOf(s));
   d.PrintAt(15, 49, "VOLUME (A-J):");
   d.PrintAt(16, 49, "LABEL:");
-  const std::string display_type = s.shared.display_type;
+  const DisplayType display = s.shared.display();
   Key last;
   std::string letter;
   for (;;) {
     letter = s.shared.volume_letter;
-    EditField(pc, 15, 64, letter, 1, "<", "C", last, display_type);
+    last = EditField(pc, FieldSpec{15, 64, 1, CharClass::kText, {key::kF2}, display}, letter);
     if (last == key::Extended(key::kF2)) {
       BlankPanelRow(pc, 15);
       BlankPanelRow(pc, 16);
@@ -67,7 +67,9 @@ void ChangeVolume(Pc& pc, ManagerState& s) {
     label_loaded = true;
     loaded_label = s.volume_label;
     std::string label = s.volume_label;
-    EditField(pc, 16, 59, label, kVolumeLabelRecordLength, "<", "C", last, display_type);
+    last = EditField(
+        pc, FieldSpec{16, 59, kVolumeLabelRecordLength, CharClass::kText, {key::kF2}, display},
+        label);
     s.volume_label = label;
     SaveVolumeLabel(pc, s);
   } catch (const AbandonOperation&) {

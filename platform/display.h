@@ -32,6 +32,15 @@ struct Page {
   const Cell& at(int row, int col) const { return cells[(row - 1) * kScreenCols + (col - 1)]; }
 };
 
+// The display adapter the system parameters name: "C" colour (four text pages, colours),
+// "H" monochrome graphics, any other letter plain monochrome.
+enum class DisplayType { kColour, kMonochromeGraphics, kMonochrome };
+
+constexpr DisplayType DecodeDisplayType(std::string_view letter) {
+  if (letter == "C") return DisplayType::kColour;
+  return letter == "H" ? DisplayType::kMonochromeGraphics : DisplayType::kMonochrome;
+}
+
 class TextDisplay {
  public:
   TextDisplay();

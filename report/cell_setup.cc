@@ -12,8 +12,8 @@
 namespace spc {
 namespace {
 
-constexpr char kF2Only[] = "<";
-constexpr char kF1F2[] = ";<";
+constexpr ExitKeys kF2Only{key::kF2};
+constexpr ExitKeys kF1F2{key::kF1, key::kF2};
 
 bool IsF1(const Key& k) {
   return key::ExtendedCode(k) == key::kF1;
@@ -33,8 +33,10 @@ struct SetupScreen {
   bool Edit(int row, int col, int width, std::string& text) {
     for (;;) {
       Key last;
-      EditField(pc, row, col, text, width, plot_range_offered ? kF1F2 : kF2Only, "N", last,
-                r.shared.display_type);
+      last = EditField(pc,
+                       FieldSpec{row, col, width, CharClass::kNumeric,
+                                 plot_range_offered ? kF1F2 : kF2Only, r.shared.display()},
+                       text);
       if (IsF2(last)) return false;
       if (!IsF1(last)) return true;
       if (!PlotRange()) return false;
@@ -50,7 +52,8 @@ struct SetupScreen {
       std::string text = "0";
       for (;;) {
         Key last;
-        EditField(pc, 22 + i, 55, text, 7, kF2Only, "N", last, r.shared.display_type);
+        last = EditField(
+            pc, FieldSpec{22 + i, 55, 7, CharClass::kNumeric, kF2Only, r.shared.display()}, text);
         if (IsF2(last)) return false;
         if (last.size() == 1 && last[0] == key::kEnter) break;
       }

@@ -311,7 +311,7 @@ void DrawChartPicture(ChartCanvas& canvas, ReportState& r) {
 void DrawControlChart(Pc& pc, ReportState& r) {
   PrepareControlChart(pc, r);
   TextDisplay& d = pc.display();
-  if (r.shared.display_type == "C") {
+  if (r.shared.display() == DisplayType::kColour) {
     SelectTextMode(pc);
     d.Cls();
     pc.graphics().SetMode(ScreenMode::kGraphics640);

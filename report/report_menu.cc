@@ -16,8 +16,7 @@
 namespace spc {
 namespace {
 
-constexpr char kExitKeys[] = {static_cast<char>(key::kF1), static_cast<char>(key::kF2),
-                              static_cast<char>(key::kF10)};
+constexpr ExitKeys kExitKeys{key::kF1, key::kF2, key::kF10};
 
 void ShowReportMenu(Pc& pc, ReportState& r) {
   TextDisplay& d = pc.display();
@@ -45,8 +44,8 @@ int ReadSelection(Pc& pc, ReportState& r) {
   for (;;) {
     std::string text;
     Key last;
-    EditField(pc, 15, 68, text, 1, std::string_view(kExitKeys, sizeof kExitKeys), "N", last,
-              r.shared.display_type);
+    last = EditField(pc, FieldSpec{15, 68, 1, CharClass::kNumeric, kExitKeys, r.shared.display()},
+                     text);
     if (key::IsExtended(last)) {
       const uint8_t scan = key::ExtendedCode(last);
       if (scan == key::kF1 || scan == key::kF2 || scan == key::kF10) return -scan;
@@ -97,7 +96,7 @@ void TakeDisplayFlagsAndMasks(ReportState& r) {
 void StartReportProgram(Pc& pc, ReportState& r) {
   TextDisplay& d = pc.display();
   SharedBlock& b = r.shared;
-  if (b.display_type == "C") {
+  if (b.display() == DisplayType::kColour) {
     r.cell_width = 8;
     r.cell_height = 8;
     SelectTextMode(pc);
@@ -108,8 +107,9 @@ void StartReportProgram(Pc& pc, ReportState& r) {
   }
   d.SetCursorVisible(false);
   TakeDisplayFlagsAndMasks(r);
-  r.attrs = SetDisplayAttributes(pc, b.display_type, b.colour_set);
-  if (b.display_type == "H") pc.graphics().SetMode(ScreenMode::kGraphics720);
+  r.attrs = SetDisplayAttributes(pc, b.display(), b.colour_set);
+  if (b.display() == DisplayType::kMonochromeGraphics)
+    pc.graphics().SetMode(ScreenMode::kGraphics720);
   r.printout_unavailable = false;
 }
 
@@ -118,7 +118,7 @@ bool CheckValidSamples(Pc& pc, ReportState& r, int option) {
   if (r.shared.non_deleted_count >= r.minimum_valid && !r.limits_required) return true;
   TextDisplay& d = pc.display();
   for (int i = 0; i < 3; ++i) pc.Bell();
-  if (r.shared.display_type != "H") {
+  if (r.shared.display() != DisplayType::kMonochromeGraphics) {
     if (r.shared.colour_set == "M") {
       d.Color(23, 0);
     } else {

@@ -9,7 +9,7 @@ namespace spc {
 
 ScreenContext ReportScreenOf(const ReportState& r) {
   ScreenContext ctx;
-  ctx.display_type = r.shared.display_type;
+  ctx.display = r.shared.display();
   ctx.colour_set = r.shared.colour_set;
   ctx.family_code = r.shared.family_code;
   ctx.attrs = r.attrs;
@@ -57,7 +57,7 @@ void WaitExtendedKey(Pc& pc, ReportState& r) {
 }
 
 void SetReportNormalAttributes(Pc& pc, const ReportState& r) {
-  if (r.shared.display_type == "H") return;
+  if (r.shared.display() == DisplayType::kMonochromeGraphics) return;
   pc.display().Color(r.attrs.normal_fg, r.attrs.normal_bg);
 }
 
@@ -68,7 +68,7 @@ void SelectTextMode(Pc& pc) {
 }
 
 void LeaveChartMode(Pc& pc, const ReportState& r) {
-  if (r.shared.display_type != "C") return;
+  if (r.shared.display() != DisplayType::kColour) return;
   SelectTextMode(pc);
   pc.display().SetCursorVisible(false);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display.h"
 #include "store/records.h"
 
 namespace spc {
@@ -93,6 +94,9 @@ struct SharedBlock {
   int16_t plot_parameter1 = 0;  // 57
   int16_t plot_parameter2 = 0;  // 58
   std::string cell_setup_text;  // 59
+
+  // The display type as the screens take it.
+  DisplayType display() const { return DecodeDisplayType(display_type); }
 
   bool operator==(const SharedBlock&) const = default;
 };

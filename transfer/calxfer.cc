@@ -93,7 +93,9 @@ void ChangeDirectory(Pc& pc, TransferState& s) {
   for (;;) {
     // A longer directory than the field is shown and kept whole; typing cannot lengthen it.
     std::string text = s.block.default_directory;
-    EditField(pc, 4, 39, text, kDirectoryWidth, "", "C", s.last_key, "");
+    s.last_key = EditField(
+        pc, FieldSpec{4, 39, kDirectoryWidth, CharClass::kText, {}, DisplayType::kMonochrome},
+        text);
     text = RightTrim(text);
     if (text.size() == 2 && text[1] == ':') text += '\\';
     const bool created = Guard(s, Place::kTransferMakeDir, [&] { pc.files().MakeDir(text); });
@@ -160,7 +162,10 @@ bool SelectGage(Pc& pc, TransferState& s) {
   ShowGagePage(pc, s);
   for (;;) {
     std::string text;
-    EditField(pc, 17, 23, text, 3, ";<", "N", s.last_key, "");
+    s.last_key = EditField(
+        pc,
+        FieldSpec{17, 23, 3, CharClass::kNumeric, {key::kF1, key::kF2}, DisplayType::kMonochrome},
+        text);
     if (IsKey(s.last_key, key::kEsc)) return false;
     if (IsFunctionKey(s.last_key, key::kF1)) {
       if (s.list_position >= s.gage_count) s.list_position = 0;

@@ -138,7 +138,8 @@ void Run(Translation& t) {
       return;
     }
     Key last;
-    EditField(t.pc, 8, 2, t.folder, 44, ";<", "C", last, t.b.display_type);
+    last = EditField(
+        t.pc, FieldSpec{8, 2, 44, CharClass::kText, {key::kF1, key::kF2}, t.b.display()}, t.folder);
     const uint8_t code = key::ExtendedCode(last);
     if (code == key::kF2) return;
     if (code == key::kF1) Write(t);
@@ -222,10 +223,9 @@ void PkBaseMain(Pc& pc) {
   Translation t(pc);
   t.b = HandedBlockOrPackageMenu(pc, "PK-BASE");
   TextDisplay& d = pc.display();
-  t.ctx =
-      ScreenContext{t.b.display_type,  t.b.colour_set,
-                    t.b.family_code,   SetDisplayAttributes(pc, t.b.display_type, t.b.colour_set),
-                    t.b.volume_letter, std::string(20, ' ')};
+  t.ctx = ScreenContext{t.b.display(),     t.b.colour_set,
+                        t.b.family_code,   SetDisplayAttributes(pc, t.b.display(), t.b.colour_set),
+                        t.b.volume_letter, std::string(20, ' ')};
   try {
     t.ctx.volume_label = HandedVolumeLabel(pc, t.trap, t.b, Place::kTranslationReadVolumeLabel);
     Run(t);

@@ -12,9 +12,15 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool Accepts(std::string_view char_class, char c) {
-  if (char_class == "N") return kNumericChars.find(c) != std::string_view::npos;
-  if (char_class == "C") return c >= ' ' && c <= '~';
+bool Accepts(CharClass chars, char c) {
+  switch (chars) {
+    case CharClass::kNumeric:
+      return kNumericChars.find(c) != std::string_view::npos;
+    case CharClass::kText:
+      return c >= ' ' && c <= '~';
+    case CharClass::kNone:
+      break;
+  }
   return false;
 }
 
@@ -38,12 +44,12 @@ void DrawField(Field& f) {
   f.PlaceCursor();
 }
 
-// The next key, with the hardware cursor shown at the offset after it. Display type "H" blinks
-// a block over the character under the cursor while no key is there.
-Key ReadFieldKey(Pc& pc, Field& f, std::string_view display_type) {
+// The next key, with the hardware cursor shown at the offset after it. Monochrome graphics
+// blinks a block over the character under the cursor while no key is there.
+Key ReadFieldKey(Pc& pc, Field& f, DisplayType display) {
   f.PlaceCursor();
   Key k;
-  if (display_type == "H") {
+  if (display == DisplayType::kMonochromeGraphics) {
     for (;;) {
       if (auto polled = pc.Inkey()) {
         k = *polled;
@@ -119,21 +125,21 @@ void TypeCharacter(Field& f, char c) {
   }
 }
 
-// An extended key moves the cursor or edits; true when it is one of exit_keys, which end the
-// edit. Any other is ignored.
-bool HandleExtendedKey(Field& f, char code, std::string_view exit_keys) {
+// An extended key moves the cursor or edits; true when it is one of the exit keys, which end
+// the edit. Any other is ignored.
+bool HandleExtendedKey(Field& f, char code, const ExitKeys& exits) {
   if (MoveOrEdit(f, code)) return false;
-  return code != '\0' && exit_keys.find(code) != std::string_view::npos;
+  return code != '\0' && exits.Has(static_cast<uint8_t>(code));
 }
 
-// A one-character key: Backspace, a character of char_class, or Enter and Esc, which end the
-// edit (true). Any other is ignored.
-bool HandleCharacter(Field& f, char c, std::string_view char_class) {
+// A one-character key: Backspace, a character the field takes, or Enter and Esc, which end
+// the edit (true). Any other is ignored.
+bool HandleCharacter(Field& f, char c, CharClass chars) {
   if (c == key::kBackspace) {
     DeleteBeforeCursor(f);
     return false;
   }
-  if (Accepts(char_class, c)) {
+  if (Accepts(chars, c)) {
     TypeCharacter(f, Upper(c));
     return false;
   }
@@ -152,20 +158,18 @@ Key GetKey(Pc& pc) {
   return UpperCase(pc.WaitKey());
 }
 
-void EditField(Pc& pc, int row, int col, std::string& text, int width, std::string_view exit_keys,
-               std::string_view char_class, Key& last_key, std::string_view display_type) {
-  Field f{pc.display(), row, col, width, text};
+Key EditField(Pc& pc, const FieldSpec& spec, std::string& text) {
+  Field f{pc.display(), spec.row, spec.col, spec.width, text};
   DrawField(f);
   for (;;) {
-    const Key k = ReadFieldKey(pc, f, display_type);
-    const bool ends = key::IsExtended(k) ? HandleExtendedKey(f, k[1], exit_keys)
-                                         : k.size() == 1 && HandleCharacter(f, k[0], char_class);
+    const Key k = ReadFieldKey(pc, f, spec.display);
+    const bool ends = key::IsExtended(k) ? HandleExtendedKey(f, k[1], spec.exits)
+                                         : k.size() == 1 && HandleCharacter(f, k[0], spec.chars);
     if (ends) {
-      last_key = k;
-      break;
+      text = UpperCase(text);
+      return k;
     }
   }
-  text = UpperCase(text);
 }
 
 }  // namespace spc

@@ -33,11 +33,10 @@ DisplayAttributes AttributesFor(std::string_view colour_set) {
   return DisplayAttributes{15, 9, 10, 0};
 }
 
-DisplayAttributes SetDisplayAttributes(Pc& pc, std::string_view display_type,
-                                       std::string_view colour_set) {
+DisplayAttributes SetDisplayAttributes(Pc& pc, DisplayType display, std::string_view colour_set) {
   // The "H" adapter's graphics mode writes text in the same 80 x 25 cells, so only the
   // cursor needs setting here.
-  if (display_type == "C" || display_type == "H") {
+  if (display != DisplayType::kMonochrome) {
     pc.display().SetCursorVisible(true);
     pc.display().SetCursorShape(0, 7);
   }
@@ -45,7 +44,7 @@ DisplayAttributes SetDisplayAttributes(Pc& pc, std::string_view display_type,
 }
 
 void SetNormalColours(Pc& pc, const ScreenContext& ctx) {
-  if (ctx.display_type == "H") return;
+  if (ctx.display == DisplayType::kMonochromeGraphics) return;
   TextDisplay& d = pc.display();
   d.Color(ctx.attrs.normal_fg, ctx.attrs.normal_bg);
   if (ctx.colour_set != "M") d.SetBorder(0);

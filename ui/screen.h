@@ -14,8 +14,7 @@ namespace spc {
 DisplayAttributes AttributesFor(std::string_view colour_set);
 // Yields the attributes of the colour set and sets up the adapter: on display type "C" and
 // "H" a visible block cursor (scan lines 0 to 7).
-DisplayAttributes SetDisplayAttributes(Pc& pc, std::string_view display_type,
-                                       std::string_view colour_set);
+DisplayAttributes SetDisplayAttributes(Pc& pc, DisplayType display, std::string_view colour_set);
 
 // Unless the display type is "H": the normal pair (and border 0 on a colour set).
 void SetNormalColours(Pc& pc, const ScreenContext& ctx);

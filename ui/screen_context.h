@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/display.h"
+
 namespace spc {
 
 // Attribute numbers of the 16-colour text palette: the normal pair every screen is written
@@ -16,15 +18,15 @@ struct DisplayAttributes {
 };
 
 struct ScreenContext {
-  std::string display_type;  // "C" colour, "H" monochrome graphics, other plain monochrome
-  std::string colour_set;    // "M" monochrome attribute set, other the colour set
-  std::string family_code;   // "IRX"
+  DisplayType display = DisplayType::kMonochrome;
+  std::string colour_set;   // "M" monochrome attribute set, other the colour set
+  std::string family_code;  // "IRX"
   DisplayAttributes attrs;
   std::string volume_letter;
   std::string volume_label;  // 20 characters as stored
 
-  // Display type "C": colours are set and the four display pages are used.
-  bool colour() const { return display_type == "C"; }
+  // Colour: colours are set and the four display pages are used.
+  bool colour() const { return display == DisplayType::kColour; }
 };
 
 // The texts and numbers of the product and study lines of the status header.

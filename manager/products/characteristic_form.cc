@@ -14,8 +14,11 @@ void CharacteristicForm::ClearForNew() {
 
 FormFieldGeometry CharacteristicFieldGeometry(int field) {
   static constexpr FormFieldGeometry kGeometry[] = {
-      {0, 0, 0, ""},    {4, 18, 15, "C"}, {5, 18, 10, "C"}, {7, 41, 1, "N"},  {8, 41, 1, "N"},
-      {10, 20, 8, "N"}, {11, 20, 8, "N"}, {12, 20, 8, "N"}, {14, 30, 8, "N"}, {15, 30, 8, "N"},
+      {0, 0, 0, CharClass::kNone},      {4, 18, 15, CharClass::kText},
+      {5, 18, 10, CharClass::kText},    {7, 41, 1, CharClass::kNumeric},
+      {8, 41, 1, CharClass::kNumeric},  {10, 20, 8, CharClass::kNumeric},
+      {11, 20, 8, CharClass::kNumeric}, {12, 20, 8, CharClass::kNumeric},
+      {14, 30, 8, CharClass::kNumeric}, {15, 30, 8, CharClass::kNumeric},
   };
   if (field < 1 || field > char_field::kLastEdited) return kGeometry[0];
   return kGeometry[field];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/records.h"
+#include "ui/edit_field.h"
 
 namespace spc {
 
@@ -40,7 +41,7 @@ struct FormFieldGeometry {
   int row;
   int col;
   int width;
-  const char* char_class;
+  CharClass chars;
 };
 // Fields 1 to 9.
 FormFieldGeometry CharacteristicFieldGeometry(int field);

@@ -27,8 +27,9 @@ using namespace char_field;
 
 constexpr std::string_view kTitle = "CHARACTERISTICS ENTRY/EDIT";
 // Ctrl+Left, Ctrl+Right, F1, F2, F3, F5.
-constexpr std::string_view kFormExitKeys = "st;<=?";
-constexpr std::string_view kF2Only = "<";
+constexpr ExitKeys kFormExitKeys{key::kCtrlLeft, key::kCtrlRight, key::kF1,
+                                 key::kF2,       key::kF3,        key::kF5};
+constexpr ExitKeys kF2Only{key::kF2};
 // Digits left and right of the point together: at least 1, below 8.
 constexpr double kDigitsLimit = 8;
 
@@ -51,7 +52,8 @@ std::optional<int> ReadChoice(Pc& pc, const ManagerState& s, int row, int col, i
   for (;;) {
     std::string text = "1";
     Key k;
-    EditField(pc, row, col, text, width, kF2Only, "N", k, s.shared.display_type);
+    k = EditField(pc, FieldSpec{row, col, width, CharClass::kNumeric, kF2Only, s.shared.display()},
+                  text);
     if (key::ExtendedCode(k) == key::kF2) return std::nullopt;
     const int chosen = RoundHalfEven(LeadingNumber(text));
     if (chosen >= 1 && chosen <= last) return chosen;
@@ -89,8 +91,9 @@ bool EditLoop(Pc& pc, ManagerState& s, CharacteristicForm& form, Tolerancing& ty
   for (;;) {
     const FormFieldGeometry g = CharacteristicFieldGeometry(field);
     Key k_end;
-    EditField(pc, g.row, g.col, form[field], g.width, kFormExitKeys, g.char_class, k_end,
-              s.shared.display_type);
+    k_end =
+        EditField(pc, FieldSpec{g.row, g.col, g.width, g.chars, kFormExitKeys, s.shared.display()},
+                  form[field]);
     const uint8_t code = key::ExtendedCode(k_end);
     if (k_end == kEnterKey || code == key::kCtrlRight) {
       field = NextCharacteristicField(field, type);

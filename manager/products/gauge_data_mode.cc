@@ -20,9 +20,8 @@ constexpr std::string_view kDeviceNames[kGaugeDeviceCount] = {
 };
 
 // The mode's fields never blink: they are edited with an empty display type.
-constexpr std::string_view kNoBlink = "";
 // Ctrl+Left, Ctrl+Right, F4, F5.
-constexpr std::string_view kModeExitKeys = "st>?";
+constexpr ExitKeys kModeExitKeys{key::kCtrlLeft, key::kCtrlRight, key::kF4, key::kF5};
 
 enum class Setting { kNone, kAutomaticCapture, kSetupEquation };
 
@@ -74,10 +73,14 @@ void AutomaticCapture(Pc& pc, CharacteristicForm& form, int device) {
       2,
       [&](int line, Key& k) {
         if (line == 1) {
-          EditField(pc, 16, 20, form[kComPort], 1, kModeExitKeys, "C", k, kNoBlink);
+          k = EditField(
+              pc, FieldSpec{16, 20, 1, CharClass::kText, kModeExitKeys, DisplayType::kMonochrome},
+              form[kComPort]);
         } else {
           std::string name(GaugeDeviceName(device));
-          EditField(pc, 17, 20, name, 18, kModeExitKeys, "", k, kNoBlink);
+          k = EditField(
+              pc, FieldSpec{17, 20, 18, CharClass::kNone, kModeExitKeys, DisplayType::kMonochrome},
+              name);
         }
       },
       [&](int line) {
@@ -89,7 +92,8 @@ void AutomaticCapture(Pc& pc, CharacteristicForm& form, int device) {
     do {
       std::string text = form[kEquation].substr(0, 2);
       Key k;
-      EditField(pc, 18, 30, text, 2, "", "N", k, kNoBlink);
+      k = EditField(pc, FieldSpec{18, 30, 2, CharClass::kNumeric, {}, DisplayType::kMonochrome},
+                    text);
       slot = RoundHalfEven(LeadingNumber(text));
       if (slot >= 1 && slot <= kMaxSlot) break;
     } while (true);
@@ -112,7 +116,9 @@ void SetupEquation(Pc& pc, CharacteristicForm& form) {
     FieldLoop(
         1,
         [&](int, Key& k) {
-          EditField(pc, 16, 20, form[kEquation], 20, kModeExitKeys, "C", k, kNoBlink);
+          k = EditField(
+              pc, FieldSpec{16, 20, 20, CharClass::kText, kModeExitKeys, DisplayType::kMonochrome},
+              form[kEquation]);
         },
         [](int) {});
     const bool invalid = CheckEquation(form[kEquation]);
@@ -197,7 +203,9 @@ void GaugeDataMode(Pc& pc, CharacteristicForm& form) {
   for (;;) {
     std::string option;
     Key k;
-    EditField(pc, 14, 10, option, 1, kModeExitKeys, "N", k, kNoBlink);
+    k = EditField(
+        pc, FieldSpec{14, 10, 1, CharClass::kNumeric, kModeExitKeys, DisplayType::kMonochrome},
+        option);
     if (key::ExtendedCode(k) == key::kF5) break;
     if (option == "1") {
       AutomaticCapture(pc, form, device);

@@ -34,7 +34,8 @@ void ContinueStudyList(Pc& pc, ManagerState& s, int& listed) {
   for (;;) {
     std::string text(3, kPadMark);
     Key k;
-    EditField(pc, 13, 68, text, 3, ";<", "C", k, s.shared.display_type);
+    k = EditField(
+        pc, FieldSpec{13, 68, 3, CharClass::kText, {key::kF1, key::kF2}, s.shared.display()}, text);
     const uint8_t code = key::ExtendedCode(k);
     if (code == key::kF2) break;
     if (code == key::kF1) {

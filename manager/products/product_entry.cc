@@ -25,13 +25,13 @@ struct ProductField {
   int row;
   int col;
   int width;
-  const char* char_class;
+  CharClass chars;
 };
 
 // Fields 1..6: name, identification, user field labels 1..3, number of characteristics.
 constexpr ProductField kProductFields[] = {
-    {4, 22, 16, "C"}, {5, 22, 8, "C"},   {8, 22, 10, "C"},
-    {9, 22, 10, "C"}, {10, 22, 10, "C"}, {12, 27, 2, "N"},
+    {4, 22, 16, CharClass::kText}, {5, 22, 8, CharClass::kText},   {8, 22, 10, CharClass::kText},
+    {9, 22, 10, CharClass::kText}, {10, 22, 10, CharClass::kText}, {12, 27, 2, CharClass::kNumeric},
 };
 constexpr int kCountField = 6;
 
@@ -149,10 +149,14 @@ void EnterEditProduct(Pc& pc, ManagerState& s) {
   enum class Left { kSaved, kAbandoned, kThroughCharacteristics } left;
   for (;;) {
     const ProductField& g = kProductFields[field - 1];
-    const char* exit_keys = s.template_mode ? "st;<" : !s.product_in_memory ? "st<Q" : "st;<=Q";
+    const ExitKeys exit_keys =
+        s.template_mode ? ExitKeys{key::kCtrlLeft, key::kCtrlRight, key::kF1, key::kF2}
+        : !s.product_in_memory
+            ? ExitKeys{key::kCtrlLeft, key::kCtrlRight, key::kF2, key::kPgDn}
+            : ExitKeys{key::kCtrlLeft, key::kCtrlRight, key::kF1, key::kF2, key::kF3, key::kPgDn};
     Key k;
-    EditField(pc, g.row, g.col, FormField(s, field), g.width, exit_keys, g.char_class, k,
-              b.display_type);
+    k = EditField(pc, FieldSpec{g.row, g.col, g.width, g.chars, exit_keys, b.display()},
+                  FormField(s, field));
     const uint8_t code = key::ExtendedCode(k);
     if (k == kEnterKey || code == key::kCtrlRight) {
       if (field < LastEditableField(s)) ++field;

@@ -72,7 +72,9 @@ int SelectProduct(Pc& pc, ManagerState& s) {
   for (;;) {
     std::string text(3, kPadMark);
     Key k;
-    EditField(pc, 13, 68, text, 3, ";<", "N", k, s.shared.display_type);
+    k = EditField(
+        pc, FieldSpec{13, 68, 3, CharClass::kNumeric, {key::kF1, key::kF2}, s.shared.display()},
+        text);
     const uint8_t code = key::ExtendedCode(k);
     if (code == key::kF2) {
       pc.files().CloseAll();

@@ -26,9 +26,9 @@ constexpr int kLimitWidth = 8;
 constexpr int kCalculatedRow = 5;
 constexpr int kEnteredRow = 6;
 constexpr int kMarkerColumn = 4;
-constexpr char kChoiceKeys[] = {key::kCtrlLeft, key::kCtrlRight, key::kUp, key::kDown,
-                                key::kF1,       key::kF2,        '\0'};
-constexpr char kLimitKeys[] = {key::kCtrlLeft, key::kCtrlRight, key::kF2, key::kF1, '\0'};
+constexpr ExitKeys kChoiceKeys{key::kCtrlLeft, key::kCtrlRight, key::kUp,
+                               key::kDown,     key::kF1,        key::kF2};
+constexpr ExitKeys kLimitKeys{key::kCtrlLeft, key::kCtrlRight, key::kF2, key::kF1};
 
 // UCL.X, LCL.X and UCL.R: label, row and column of each.
 struct LimitPlace {
@@ -102,8 +102,10 @@ EntryEnd RunLimitEntry(Pc& pc, ManagerState& s, LimitEntries& e) {
     std::string& text = e.texts[static_cast<size_t>(field - 1)];
     text = text.substr(0, kLimitWidth);
     Key last;
-    EditField(pc, p.row, p.col + kLabelWidth, text, kLimitWidth, kLimitKeys, "N", last,
-              s.shared.display_type);
+    last = EditField(pc,
+                     FieldSpec{p.row, p.col + kLabelWidth, kLimitWidth, CharClass::kNumeric,
+                               kLimitKeys, s.shared.display()},
+                     text);
     switch (key::ExtendedCode(last)) {
       case 0:
         if (last != std::string(1, key::kEnter)) break;  // Esc edits the field again
@@ -204,7 +206,9 @@ void RunControlLimits(Pc& pc, ManagerState& s) {
     std::string marker = "*";
     Key last;
     const int row = e.choice == "C" ? kCalculatedRow : kEnteredRow;
-    EditField(pc, row, kMarkerColumn, marker, 1, kChoiceKeys, "C", last, s.shared.display_type);
+    last = EditField(
+        pc, FieldSpec{row, kMarkerColumn, 1, CharClass::kText, kChoiceKeys, s.shared.display()},
+        marker);
     switch (key::ExtendedCode(last)) {
       case key::kUp:
         e.choice = "C";

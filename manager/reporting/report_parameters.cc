@@ -27,8 +27,8 @@ constexpr int kRolloverRow = 12;
 constexpr int kRolloverColumn = 22;
 constexpr int kRolloverWidth = 3;
 constexpr int kItems = 4;
-constexpr char kItemKeys[] = {key::kCtrlLeft, key::kCtrlRight, key::kUp, key::kDown,
-                              key::kF1,       key::kF2,        '\0'};
+constexpr ExitKeys kItemKeys{key::kCtrlLeft, key::kCtrlRight, key::kUp,
+                             key::kDown,     key::kF1,        key::kF2};
 
 // The two option lines of items 1, 2 and 4 and the value each stands for.
 struct OptionItem {
@@ -149,13 +149,17 @@ void RunReportParameters(Pc& pc, ManagerState& s) {
     std::string& entry = e[static_cast<size_t>(item - 1)];
     if (item == kRolloverItem) {
       entry = entry.substr(0, kRolloverWidth);
-      EditField(pc, kRolloverRow, kRolloverColumn, entry, kRolloverWidth, kItemKeys, "N", last,
-                s.shared.display_type);
+      last = EditField(pc,
+                       FieldSpec{kRolloverRow, kRolloverColumn, kRolloverWidth, CharClass::kNumeric,
+                                 kItemKeys, s.shared.display()},
+                       entry);
     } else {
       const OptionItem& o = Option(item);
       const int row = entry == o.first_value ? o.first_row : o.second_row;
       std::string marker = "*";
-      EditField(pc, row, kMarkerColumn, marker, 1, kItemKeys, "C", last, s.shared.display_type);
+      last = EditField(
+          pc, FieldSpec{row, kMarkerColumn, 1, CharClass::kText, kItemKeys, s.shared.display()},
+          marker);
       // The item is the option line the field stood on.
       entry = row == o.first_row ? o.first_value : o.second_value;
     }

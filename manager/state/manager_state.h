@@ -84,7 +84,7 @@ struct ManagerState {
 
 // The plain values the shared screen pieces of ui/ take, from the program state.
 inline ScreenContext ScreenOf(const ManagerState& s) {
-  return ScreenContext{s.shared.display_type,  s.shared.colour_set, s.shared.family_code, s.attrs,
+  return ScreenContext{s.shared.display(),     s.shared.colour_set, s.shared.family_code, s.attrs,
                        s.shared.volume_letter, s.volume_label};
 }
 inline HeaderValues HeaderOf(const ManagerState& s) {

@@ -50,8 +50,11 @@ int ReadSampleNumber(Pc& pc, const ManagerState& s, int row, int low, int high) 
   for (;;) {
     std::string text;
     Key last;
-    EditField(pc, row, kRangeColumn, text, kRangeWidth, std::string(1, char(key::kF2)), "N", last,
-              s.shared.display_type);
+    last = EditField(
+        pc,
+        FieldSpec{
+            row, kRangeColumn, kRangeWidth, CharClass::kNumeric, {key::kF2}, s.shared.display()},
+        text);
     if (key::ExtendedCode(last) == key::kF2) return 0;
     const double value = LeadingNumber(text);
     if (value >= low && value <= high) return RoundHalfEven(value);

@@ -128,8 +128,15 @@ void SelectSampleRange(Pc& pc, ManagerState& s) {
     for (bool editing = true; editing;) {
       std::string& text = s.range_texts[static_cast<size_t>(field) - 1];
       Key last;
-      EditField(pc, 2 * field + 7, kFieldColumn, text, numbers ? 5 : 10, "st;<=>",
-                numbers ? "N" : "C", last, s.shared.display_type);
+      last = EditField(
+          pc,
+          FieldSpec{2 * field + 7,
+                    kFieldColumn,
+                    numbers ? 5 : 10,
+                    numbers ? CharClass::kNumeric : CharClass::kText,
+                    {key::kCtrlLeft, key::kCtrlRight, key::kF1, key::kF2, key::kF3, key::kF4},
+                    s.shared.display()},
+          text);
       switch (key::ExtendedCode(last)) {
         case 0:
           if (last == std::string(1, key::kEnter)) field = 2;
@@ -196,7 +203,7 @@ bool ChooseCharacteristic(Pc& pc, ManagerState& s, int list_row) {
   for (;;) {
     std::string text = "1";
     Key last;
-    EditField(pc, 16, 63, text, 2, "<", "N", last, b.display_type);
+    last = EditField(pc, FieldSpec{16, 63, 2, CharClass::kNumeric, {key::kF2}, b.display()}, text);
     if (key::ExtendedCode(last) == key::kF2) {
       s.exit_flag = 2;
       if (list_row != 3) {

@@ -116,7 +116,14 @@ Destination RunSamplesMenu(Pc& pc, ManagerState& s) {
     for (;;) {
       option.clear();
       Key last;
-      EditField(pc, 13, 63, option, 1, "<QD", "N", last, s.shared.display_type);
+      last = EditField(pc,
+                       FieldSpec{13,
+                                 63,
+                                 1,
+                                 CharClass::kNumeric,
+                                 {key::kF2, key::kPgDn, key::kF10},
+                                 s.shared.display()},
+                       option);
       const uint8_t code = key::ExtendedCode(last);
       if (code == key::kF2) return Destination::kStudyMenu;
       if (code == key::kPgDn) {

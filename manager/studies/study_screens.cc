@@ -156,8 +156,14 @@ void EnterEditStudy(Pc& pc, ManagerState& s) {
     std::string& text = s.study_screen_fields[field - 1];
     text = text.substr(0, kStudyFieldWidth);
     Key last;
-    EditField(pc, 3 + field, kStudyFieldColumn, text, kEntryWidth, "st;<=", "C", last,
-              s.shared.display_type);
+    last = EditField(pc,
+                     FieldSpec{3 + field,
+                               kStudyFieldColumn,
+                               kEntryWidth,
+                               CharClass::kText,
+                               {key::kCtrlLeft, key::kCtrlRight, key::kF1, key::kF2, key::kF3},
+                               s.shared.display()},
+                     text);
     switch (key::ExtendedCode(last)) {
       case 0:  // Enter moves on; Esc edits the same field again
         if (last == std::string(1, key::kEnter)) field = std::min(field + 1, kStudyFields);
@@ -232,7 +238,8 @@ int SelectStudy(Pc& pc, ManagerState& s) {
   for (;;) {
     std::string text(3, kPadMark);
     Key last;
-    EditField(pc, 13, 68, text, 3, ";<", "C", last, s.shared.display_type);
+    last = EditField(
+        pc, FieldSpec{13, 68, 3, CharClass::kText, {key::kF1, key::kF2}, s.shared.display()}, text);
     const uint8_t code = key::ExtendedCode(last);
     if (code == key::kF2) {
       pc.files().CloseAll();

@@ -11,8 +11,8 @@ struct EditCase {
   const char* what;
   std::string text;  // initial text
   int width;
-  const char* char_class;
-  const char* exit_keys;
+  CharClass chars;
+  ExitKeys exits;
   const char* keys;
   std::string result;
   Key last_key;
@@ -25,43 +25,163 @@ std::string Pads(int n) {
 
 TEST(EditField, EditsAsTheRulesSay) {
   const Key enter = "\r";
+  const ExitKeys kFormKeys{key::kCtrlLeft, key::kCtrlRight, key::kF1, key::kF2, key::kF3, key::kF5};
   const EditCase cases[] = {
-      {"typing appends and upper-cases", "", 5, "C", "", "\"ab\" Enter", "AB", enter, 12},
-      {"numeric class ignores letters, blank, comma", "", 8, "N", "", "\"1a ,.2\" \".3\" Enter",
-       "1.2.3", enter},
-      {"numeric accepts - + anywhere", "", 5, "N", "", "\"-+-\" Enter", "-+-", enter},
-      {"typing inside overwrites", "ABC", 5, "C", "", "Right \"x\" Enter", "AXC", enter, 12},
-      {"Ins in a full field does nothing", "ABC", 3, "C", "", "Right Ins Enter", "ABC", enter},
-      {"Ins makes room with a blank", "ABC", 4, "C", "", "Right Ins \"z\" Enter", "AZBC", enter,
+      {"typing appends and upper-cases",
+       "",
+       5,
+       CharClass::kText,
+       {},
+       "\"ab\" Enter",
+       "AB",
+       enter,
        12},
-      {"full field ignores typing at the end", "ABC", 3, "C", "", "End \"d\" Enter", "ABC", enter,
-       13},
-      {"Backspace works at the end of a full field", "ABC", 3, "C", "", "End Backspace Enter", "AB",
-       enter, 12},
-      {"Del after the last character does nothing", "ABC", 5, "C", "", "End Del Enter", "ABC",
+      {"numeric class ignores letters, blank, comma",
+       "",
+       8,
+       CharClass::kNumeric,
+       {},
+       "\"1a ,.2\" \".3\" Enter",
+       "1.2.3",
        enter},
-      {"Backspace at offset 0 does nothing", "ABC", 5, "C", "", "Backspace Enter", "ABC", enter,
+      {"numeric accepts - + anywhere",
+       "",
+       5,
+       CharClass::kNumeric,
+       {},
+       "\"-+-\" Enter",
+       "-+-",
+       enter},
+      {"typing inside overwrites",
+       "ABC",
+       5,
+       CharClass::kText,
+       {},
+       "Right \"x\" Enter",
+       "AXC",
+       enter,
+       12},
+      {"Ins in a full field does nothing",
+       "ABC",
+       3,
+       CharClass::kText,
+       {},
+       "Right Ins Enter",
+       "ABC",
+       enter},
+      {"Ins makes room with a blank",
+       "ABC",
+       4,
+       CharClass::kText,
+       {},
+       "Right Ins \"z\" Enter",
+       "AZBC",
+       enter,
+       12},
+      {"full field ignores typing at the end",
+       "ABC",
+       3,
+       CharClass::kText,
+       {},
+       "End \"d\" Enter",
+       "ABC",
+       enter,
+       13},
+      {"Backspace works at the end of a full field",
+       "ABC",
+       3,
+       CharClass::kText,
+       {},
+       "End Backspace Enter",
+       "AB",
+       enter,
+       12},
+      {"Del after the last character does nothing",
+       "ABC",
+       5,
+       CharClass::kText,
+       {},
+       "End Del Enter",
+       "ABC",
+       enter},
+      {"Backspace at offset 0 does nothing",
+       "ABC",
+       5,
+       CharClass::kText,
+       {},
+       "Backspace Enter",
+       "ABC",
+       enter,
        10},
-      {"Del removes the character under the cursor", "ABC", 5, "C", "", "Right Del Enter", "AC",
-       enter, 11},
-      {"Home then Left stays at 0", "ABC", 5, "C", "", "End Home Left \"x\" Enter", "XBC", enter,
+      {"Del removes the character under the cursor",
+       "ABC",
+       5,
+       CharClass::kText,
+       {},
+       "Right Del Enter",
+       "AC",
+       enter,
        11},
-      {"End then Right stays after the last", "ABC", 5, "C", "", "End Right \"d\" Enter", "ABCD",
-       enter, 14},
-      {"lower-case text comes back upper-cased", "abc", 5, "C", "", "Enter", "ABC", enter},
-      {"pad marks count as text", Pads(3), 3, "N", "", "\"5\" Enter", "5" + Pads(2), enter},
-      {"F1 is an exit key where listed", "", 5, "C", "st;<=?", "F1", "", key::Extended(59)},
-      {"F6 is ignored", "", 5, "C", "st;<=?", "F6 \"a\" Enter", "A", enter},
-      {"Esc ends like Enter", "ab", 5, "C", "", "Esc", "AB", "\x1b"},
-      {"other classes accept no characters", "", 5, "X", "", "\"ab\" Enter", "", enter},
-      {"Ctrl+Right ends where listed", "1", 5, "N", "st<", "Ctrl+Right", "1", key::Extended(116)},
+      {"Home then Left stays at 0",
+       "ABC",
+       5,
+       CharClass::kText,
+       {},
+       "End Home Left \"x\" Enter",
+       "XBC",
+       enter,
+       11},
+      {"End then Right stays after the last",
+       "ABC",
+       5,
+       CharClass::kText,
+       {},
+       "End Right \"d\" Enter",
+       "ABCD",
+       enter,
+       14},
+      {"lower-case text comes back upper-cased",
+       "abc",
+       5,
+       CharClass::kText,
+       {},
+       "Enter",
+       "ABC",
+       enter},
+      {"pad marks count as text",
+       Pads(3),
+       3,
+       CharClass::kNumeric,
+       {},
+       "\"5\" Enter",
+       "5" + Pads(2),
+       enter},
+      {"F1 is an exit key where listed", "", 5, CharClass::kText, kFormKeys, "F1", "",
+       key::Extended(59)},
+      {"F6 is ignored", "", 5, CharClass::kText, kFormKeys, "F6 \"a\" Enter", "A", enter},
+      {"Esc ends like Enter", "ab", 5, CharClass::kText, {}, "Esc", "AB", "\x1b"},
+      {"other classes accept no characters",
+       "",
+       5,
+       CharClass::kNone,
+       {},
+       "\"ab\" Enter",
+       "",
+       enter},
+      {"Ctrl+Right ends where listed",
+       "1",
+       5,
+       CharClass::kNumeric,
+       {key::kCtrlLeft, key::kCtrlRight, key::kF2},
+       "Ctrl+Right",
+       "1",
+       key::Extended(116)},
   };
   for (const EditCase& c : cases) {
     test::TestPc t;
     t.Keys(c.keys);
     std::string text = c.text;
-    Key last;
-    EditField(t.pc(), 5, 10, text, c.width, c.exit_keys, c.char_class, last, "");
+    const Key last = EditField(t.pc(), FieldSpec{5, 10, c.width, c.chars, c.exits}, text);
     EXPECT_EQ(text, c.result) << c.what;
     EXPECT_EQ(last, c.last_key) << c.what;
     EXPECT_EQ(t.pending_keys(), 0u) << c.what;
@@ -77,7 +197,9 @@ TEST(EditField, DrawsTheTextWithPadMarks) {
   t.Keys("\"ab\"");
   std::string text;
   Key last;
-  EXPECT_THROW(EditField(t.pc(), 2, 3, text, 5, "", "C", last, ""), KeysExhausted);
+  EXPECT_THROW(
+      EditField(t.pc(), FieldSpec{2, 3, 5, CharClass::kText, {}, DisplayType::kMonochrome}, text),
+      KeysExhausted);
   EXPECT_EQ(t.Text(2, 3, 5), "AB" + Pads(3));
   EXPECT_EQ(t.display().CursorCol(), 5);
 }
@@ -87,7 +209,9 @@ TEST(EditField, RedrawsTheWholeFieldAfterDelete) {
   t.Keys("Home Del");
   std::string text = "XYZ";
   Key last;
-  EXPECT_THROW(EditField(t.pc(), 1, 1, text, 4, "", "C", last, ""), KeysExhausted);
+  EXPECT_THROW(
+      EditField(t.pc(), FieldSpec{1, 1, 4, CharClass::kText, {}, DisplayType::kMonochrome}, text),
+      KeysExhausted);
   EXPECT_EQ(t.Text(1, 1, 4), "YZ" + Pads(2));
 }
 
@@ -97,7 +221,10 @@ TEST(EditField, BlinksOnDisplayTypeH) {
   std::string text = "A";
   Key last;
   // No further key comes; the cursor after the text blinks, leaving a blank where the pad mark was.
-  EXPECT_THROW(EditField(t.pc(), 1, 1, text, 3, "", "C", last, "H"), KeysExhausted);
+  EXPECT_THROW(
+      EditField(t.pc(), FieldSpec{1, 1, 3, CharClass::kText, {}, DisplayType::kMonochromeGraphics},
+                text),
+      KeysExhausted);
   EXPECT_EQ(t.Text(1, 1, 3), "A " + Pads(1));
 }
 

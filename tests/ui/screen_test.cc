@@ -13,7 +13,7 @@ namespace {
 
 ScreenContext Context(const std::string& display_type, const std::string& colour_set = "C") {
   ScreenContext ctx;
-  ctx.display_type = display_type;
+  ctx.display = DecodeDisplayType(display_type);
   ctx.colour_set = colour_set;
   ctx.family_code = "IRX";
   ctx.attrs = AttributesFor(colour_set);
