@@ -5,25 +5,20 @@
 
 #include "store/data_store.h"
 #include "store/file_names.h"
+#include "ui/screen_pieces.h"
 
 namespace spc {
 
 SharedBlock HandedBlockOrPackageMenu(Pc& pc, const std::string& program,
                                      const std::string& without) {
-  TextDisplay& d = pc.display();
-  d.SetActivePage(0);
-  d.SetVisiblePage(0);
+  pc.display().SetActivePage(0);
+  pc.display().SetVisiblePage(0);
   std::string error;
   std::optional<SharedBlock> block;
   if (pc.handoff()) block = DecodeSharedBlock(*pc.handoff(), error);
   if (block) return std::move(*block);
-  d.Color(7, 0);
-  d.Cls();
-  d.PrintAt(12, 1,
-            program + (pc.handoff() ? ": the shared block handed over is damaged:" : without));
-  d.PrintAt(13, 1, error.substr(0, 80));
-  d.PrintAt(15, 1, "PRESS ANY KEY FOR THE PACKAGE MENU.");
-  pc.WaitKey();
+  ShowRefusal(pc, program + (pc.handoff() ? ": the shared block handed over is damaged:" : without),
+              error, "PRESS ANY KEY FOR THE PACKAGE MENU.");
   pc.StartProgram("PK-MAN", std::nullopt);
 }
 

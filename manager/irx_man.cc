@@ -14,22 +14,16 @@
 #include "manager/studies/study_menu.h"
 #include "platform/pc.h"
 #include "store/shared_block.h"
+#include "ui/screen_pieces.h"
 
 namespace spc {
 namespace {
 
 // A damaged block is never read: the program says so and ends.
 [[noreturn]] void RefuseDamagedBlock(Pc& pc, const std::string& reason) {
-  TextDisplay& d = pc.display();
-  d.SetActivePage(0);
-  d.SetVisiblePage(0);
-  d.Color(7, 0);
-  d.Cls();
-  d.PrintAt(12, 1, "IRX-MAN: the shared block handed over is damaged:");
-  d.PrintAt(13, 1, reason.substr(0, 80));
-  d.PrintAt(15, 1, "PRESS ANY KEY TO EXIT.");
-  pc.WaitKey();
-  d.Cls();
+  ShowRefusal(pc, "IRX-MAN: the shared block handed over is damaged:", reason,
+              "PRESS ANY KEY TO EXIT.");
+  pc.display().Cls();
   pc.EndProgram(1);
 }
 

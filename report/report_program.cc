@@ -9,21 +9,15 @@
 #include "report/report_screen.h"
 #include "report/report_trap.h"
 #include "store/shared_block.h"
+#include "ui/screen_pieces.h"
 
 namespace spc {
 namespace {
 
 // Without a readable shared block there is nothing to report on.
-[[noreturn]] void RefuseBlock(Pc& pc, const std::string& reason) {
-  TextDisplay& d = pc.display();
-  d.SetActivePage(0);
-  d.SetVisiblePage(0);
-  d.Color(7, 0);
-  d.Cls();
-  d.PrintAt(12, 1, "IRX-REPA: " + reason);
-  d.PrintAt(15, 1, "PRESS ANY KEY TO EXIT.");
-  pc.WaitKey();
-  d.Cls();
+[[noreturn]] void RefuseBlock(Pc& pc, const std::string& headline, const std::string& reason) {
+  ShowRefusal(pc, "IRX-REPA: " + headline, reason, "PRESS ANY KEY TO EXIT.");
+  pc.display().Cls();
   pc.EndProgram(1);
 }
 
@@ -37,10 +31,10 @@ void AfterAbandon(Pc& pc, ReportState& r) {
 }  // namespace
 
 void IrxRepaMain(Pc& pc) {
-  if (!pc.handoff()) RefuseBlock(pc, "started without the shared block of the data manager.");
+  if (!pc.handoff()) RefuseBlock(pc, "started without the shared block of the data manager.", "");
   std::string error;
   std::optional<SharedBlock> block = DecodeSharedBlock(*pc.handoff(), error);
-  if (!block) RefuseBlock(pc, "the shared block handed over is damaged: " + error.substr(0, 30));
+  if (!block) RefuseBlock(pc, "the shared block handed over is damaged:", error);
   ReportState r;
   r.shared = std::move(*block);
   ReportTrap trap(pc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/coding.h"
+#include "store/shared_block.h"
 
 namespace spc {
 
@@ -31,9 +32,11 @@ ProductRecord DecodeProductRecord(const std::string& record) {
   p.user_labels[0] = GetText(record, kUserField1LabelOffset, kUserFieldLabelWidth);
   p.user_labels[1] = GetText(record, kUserField2LabelOffset, kUserFieldLabelWidth);
   p.user_labels[2] = GetText(record, kUserField3LabelOffset, kUserFieldLabelWidth);
-  // A negative count (a damaged record) counts as none.
+  // A negative count (a damaged record) counts as none; readings per sample beyond what a
+  // sample slot holds count as a full slot, so that the shared block can carry them.
   p.characteristic_count = std::max<int16_t>(GetInt16(record, kCharacteristicCountOffset), 0);
-  p.readings_per_sample = GetInt16(record, kReadingsPerSampleOffset);
+  p.readings_per_sample =
+      std::clamp<int16_t>(GetInt16(record, kReadingsPerSampleOffset), 0, kMaxReadings);
   p.study_count = std::max<int16_t>(GetInt16(record, kStudyCountOffset), 0);
   p.sigma_basis = GetText(record, kSigmaBasisOffset, 1);
   p.deleted_display = GetText(record, kDeletedDisplayOffset, 1);

@@ -1,5 +1,6 @@
 #include "ui/screen_pieces.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ui/edit_field.h"
@@ -116,6 +117,40 @@ std::string_view DeviceErrorClassWord(int code) {
 
 void ShowDeviceErrorClass(Pc& pc, int code) {
   pc.display().Print(DeviceErrorClassWord(code));
+}
+
+std::vector<std::string> WrapText(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) return lines;
+  while (!text.empty()) {
+    if (text.size() <= width) {
+      lines.emplace_back(text);
+      break;
+    }
+    size_t cut = text.rfind(' ', width);
+    const bool at_blank = cut != std::string_view::npos && cut > 0;
+    if (!at_blank) cut = width;
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(at_blank ? cut + 1 : cut);
+  }
+  return lines;
+}
+
+void ShowRefusal(Pc& pc, const std::string& headline, const std::string& reason,
+                 const std::string& prompt) {
+  TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
+  d.Color(7, 0);
+  d.Cls();
+  d.PrintAt(12, 1, headline);
+  int row = 13;
+  for (const std::string& line : WrapText(reason, 80)) {
+    if (row > 23) break;  // the prompt keeps its two rows
+    d.PrintAt(row++, 1, line);
+  }
+  d.PrintAt(std::max(row + 1, 15), 1, prompt);
+  pc.WaitKey();
 }
 
 }  // namespace spc

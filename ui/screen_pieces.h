@@ -2,7 +2,9 @@
 // (column 49): prompts, legends, the yes/no question and the message boxes.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc.h"
 #include "ui/screen_context.h"
@@ -27,6 +29,15 @@ void ClearMessageRows(Pc& pc);
 // `first` at row 15 and `second` at row 16, column 49, with "ANY KEY TO CONTINUE." at row 18;
 // waits for a key and blanks rows 15 to 18.
 void ShowPanelNotice(Pc& pc, std::string_view first, std::string_view second);
+
+// `text` in lines of at most `width` characters, broken at blanks where it can be (a word
+// longer than a line is broken inside); nothing is cut off.
+std::vector<std::string> WrapText(std::string_view text, size_t width);
+
+// A program that cannot go on says why on a cleared page 0: `headline` at row 12, column 1,
+// `reason` wrapped over the rows after it, `prompt` a blank row below; then waits for a key.
+void ShowRefusal(Pc& pc, const std::string& headline, const std::string& reason,
+                 const std::string& prompt);
 
 // "ARE YOU SURE? Y/N" at row `row`, column 49; reads keys until Y or N (either case), blanks
 // the row and returns "Y" or "N".

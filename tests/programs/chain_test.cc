@@ -77,6 +77,25 @@ TEST(StandIns, DamagedBlockIsReportedNotRead) {
   EXPECT_FALSE(m.starts()[0].block);  // the package menu is always started afresh
 }
 
+// A block a program refuses is named with its whole reason, however long, whichever program
+// refuses it.
+TEST(Refusals, TheWholeReasonIsShown) {
+  SharedBlock sent;
+  sent.readings_per_sample = 99;
+  sent.retrieved_count = 0;
+  const std::string bytes = EncodeSharedBlock(sent);
+  std::string reason;
+  ASSERT_FALSE(DecodeSharedBlock(bytes, reason));
+  ASSERT_GT(reason.size(), 30u);
+  for (const char* program : {"IRX-REPA", "IRX-MAN", "PK-ENT", "PK-BASE", "PK-CAP"}) {
+    TestMachine m;
+    m.Run(program, bytes, {}, /*expect_keys_exhausted=*/true);  // the screen before the key
+    std::string shown;
+    for (int row = 13; row <= 14; ++row) shown += m.Row(row);
+    EXPECT_NE(shown.find(reason), std::string::npos) << program << ": " << shown;
+  }
+}
+
 TEST(StandIns, StatusReportReadsTheFamilyCode) {
   TestMachine m;
   m.StopAt("PK-MAN");

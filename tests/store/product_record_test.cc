@@ -55,5 +55,32 @@ TEST(ProductRecord, DecodesWhatItEncodedWithThePadding) {
   EXPECT_EQ(DecodeProductRecord(rec).characteristic_count, 2);
 }
 
+// Counts a damaged record holds are brought into what the programs can carry: a negative count
+// of characteristics or studies is none, readings per sample stay within a sample slot's six.
+TEST(ProductRecord, DamagedCountsAreCaughtWhereTheRecordIsRead) {
+  struct Case {
+    size_t offset;
+    int16_t stored;
+    int16_t ProductRecord::*field;
+    int16_t decoded;
+  };
+  const Case cases[] = {
+      {kCharacteristicCountOffset, -5, &ProductRecord::characteristic_count, 0},
+      {kStudyCountOffset, -1, &ProductRecord::study_count, 0},
+      {kReadingsPerSampleOffset, 99, &ProductRecord::readings_per_sample, 6},
+      {kReadingsPerSampleOffset, 7, &ProductRecord::readings_per_sample, 6},
+      {kReadingsPerSampleOffset, -3, &ProductRecord::readings_per_sample, 0},
+      {kReadingsPerSampleOffset, 6, &ProductRecord::readings_per_sample, 6},
+      {kReadingsPerSampleOffset, 0, &ProductRecord::readings_per_sample, 0},
+  };
+  for (const Case& c : cases) {
+    std::string rec(100, '\0');
+    EncodeProductRecord(rec, Example());
+    rec[c.offset] = static_cast<char>(c.stored & 0xFF);
+    rec[c.offset + 1] = static_cast<char>((c.stored >> 8) & 0xFF);
+    EXPECT_EQ(DecodeProductRecord(rec).*c.field, c.decoded) << c.offset << " " << c.stored;
+  }
+}
+
 }  // namespace
 }  // namespace spc
