@@ -62,7 +62,7 @@ int ReadSampleNumber(Pc& pc, const ManagerState& s, int row, int low, int high) 
 }
 
 // One backup: the title at row 17, the copy, its result at row 18 and the confirmation.
-// False when the user cancelled or the copy failed.
+// False when the user cancelled.
 bool Backup(Pc& pc, const std::string& title, const std::string& from, const std::string& to) {
   TextDisplay& d = pc.display();
   BlankWorkRows(pc, 17, 21);
@@ -75,14 +75,18 @@ bool Backup(Pc& pc, const std::string& title, const std::string& from, const std
   }
   d.PrintAt(18, 2, CopyResultText(code));
   if (code != 0) {
-    // Without its backup the purge does not start.
-    d.PrintAt(20, 2, "Backup failed: <F2> Cancel Purge.");
-    while (key::ExtendedCode(GetKey(pc)) != key::kF2) {
+    // A copy that failed part-way leaves no part copy to be taken for a backup. The purge
+    // itself is crash-safe, so the user may still go on without one.
+    try {
+      if (pc.files().Exists(to)) pc.files().Delete(to);
+    } catch (const DosError&) {
     }
-    return false;
+    d.PrintAt(20, 2, "No backup exists: <F1> Purge Anyway");
+    d.PrintAt(21, 2, "else <F2> Cancel Purge.");
+  } else {
+    d.PrintAt(20, 2, "If above message OK then <F1> Continue");
+    d.PrintAt(21, 2, "else <F2> Cancel Purge.");
   }
-  d.PrintAt(20, 2, "If above message OK then <F1> Continue");
-  d.PrintAt(21, 2, "else <F2> Cancel Purge.");
   for (;;) {
     const uint8_t k = key::ExtendedCode(GetKey(pc));
     if (k == key::kF1) return true;
@@ -171,6 +175,11 @@ void RunPurge(Pc& pc, ManagerState& s) {
   }
 
   ClearBackups(pc, s);
+  // The screen shows the study as the purge left it.
+  OpenSampleFile(pc, s);
+  const int left = s.sample_count = CountSamples(pc, s);
+  pc.files().Close(kSampleFile);
+  pc.display().PrintAt(4, 2, "No. of Samples in Current Study: " + NumText(left) + "     ");
   BlankWorkRows(pc, 17, 22);
   pc.display().PrintAt(18, 4, "Purge Complete.");
   pc.display().PrintAt(20, 4, "Any key to Continue....");

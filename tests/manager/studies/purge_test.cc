@@ -147,6 +147,7 @@ TEST_F(Purge, MiddleRangeMovesSamplesAndCorrectiveRecordsByteForByte) {
   EXPECT_FALSE(Run("\"4\" Enter \"6\" Enter F1 F1"));
   EXPECT_EQ(Text(18, 4, 15), "Purge Complete.");
   EXPECT_EQ(Text(20, 4, 23), "Any key to Continue....");
+  EXPECT_EQ(Text(4, 2, 40), "No. of Samples in Current Study: 7      ");
   EXPECT_EQ(Text(17, 2, 40), std::string(40, ' '));
   EXPECT_EQ(Difference(Bytes(SampleName(2)), Purged(4, 6)), "");
   EXPECT_EQ(Difference(Bytes(CorrectiveName()), PurgedCorrective(4, 6)), "");
@@ -206,20 +207,32 @@ TEST_F(Purge, F2AnywhereBeforeTheRebuildChangesNothing) {
   EXPECT_TRUE(files().Exists(Volume("TMP-DATA.1")));
 }
 
-TEST_F(Purge, AFailedBackupStopsThePurgeWithItsMessage) {
+// A failed copy says so, leaves no part copy behind, and lets the user purge without a backup
+// (F1: the purge is crash-safe on its own) or cancel (F2).
+TEST_F(Purge, AFailedBackupIsReportedAndTheUserDecides) {
   MakeStudy(10, 10);
   tpc.faults().Fail(FaultyFs::Op::kWrite, "TMP-DATA.1", ENOSPC);
-  EXPECT_FALSE(Run("\"4\" Enter \"6\" Enter F1 Enter \"x\""));
+  EXPECT_FALSE(Run("\"4\" Enter \"6\" Enter \"x\" Enter"));
   EXPECT_EQ(Text(18, 2, 23), "Insufficient disk space");
-  EXPECT_EQ(Text(20, 2, 33), "Backup failed: <F2> Cancel Purge.");
-  EXPECT_EQ(Text(21, 2, 23), std::string(23, ' '));
+  EXPECT_EQ(Text(20, 2, 35), "No backup exists: <F1> Purge Anyway");
+  EXPECT_EQ(Text(21, 2, 23), "else <F2> Cancel Purge.");
+  EXPECT_FALSE(files().Exists(Volume("TMP-DATA.1")));  // no part copy passes for a backup
+  tpc.faults().Fail(FaultyFs::Op::kWrite, "TMP-DATA.1", ENOSPC);
   ASSERT_TRUE(Run("\"4\" Enter \"6\" Enter F2"));
   EXPECT_EQ(Difference(Bytes(SampleName(2)), Join(sample_records)), "");
 
+  tpc.faults().Fail(FaultyFs::Op::kWrite, "TMP-DATA.1", ENOSPC);
+  ASSERT_TRUE(Run("\"4\" Enter \"6\" Enter F1 F1 Enter"));
+  EXPECT_EQ(Difference(Bytes(SampleName(2)), Purged(4, 6)), "");
+  EXPECT_EQ(Difference(Bytes(CorrectiveName()), PurgedCorrective(4, 6)), "");
+  ExpectNoLeftovers();
+
+  MakeStudy(10, 10);
   tpc.faults().Fail(FaultyFs::Op::kOpen, "TMP-DATA.2", EACCES);
-  EXPECT_FALSE(Run("\"4\" Enter \"6\" Enter F1 F1"));
+  EXPECT_FALSE(Run("\"4\" Enter \"6\" Enter F1 F5"));
   EXPECT_EQ(Text(17, 2, 32), "Backup Corrective Action Data...");
   EXPECT_EQ(Text(18, 2, 32), "Access denied - 0 File(s) copied");
+  EXPECT_EQ(Text(20, 2, 35), "No backup exists: <F1> Purge Anyway");
   tpc.faults().Fail(FaultyFs::Op::kOpen, "TMP-DATA.2", EACCES);
   ASSERT_TRUE(Run("\"4\" Enter \"6\" Enter F1 F2"));
   EXPECT_EQ(Difference(Bytes(SampleName(2)), Join(sample_records)), "");
