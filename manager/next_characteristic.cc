@@ -15,7 +15,7 @@ Destination RunNextCharacteristic(Pc& pc, ManagerState& s) {
   ShowRetrievingData(pc);
   if (b.range_from == 0 && b.range_to == 0) DefaultSampleRange(pc, s);
   s.sample_count = b.range_to - b.range_from + 1;
-  s.range_chosen = true;
+  s.shared.range_chosen = 1;
 
   OpenSampleFile(pc, s);
   ++b.characteristic_number;

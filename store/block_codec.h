@@ -42,6 +42,8 @@ struct BlockWriter {
   void Raw(const Bytes& bytes) {
     out.append(bytes.data(), bytes.size());
   }
+  // A number added after the fields a block first had; always written.
+  void TrailingInt(int16_t v) { Int(v); }
 };
 
 // Reads fields in turn; after the first fault every read does nothing and error says why.
@@ -99,6 +101,15 @@ struct BlockReader {
       in.copy(bytes.data(), bytes.size(), pos);
       pos += bytes.size();
     }
+  }
+  // A number added after the fields a block first had: a block that ends before it (made by
+  // an older program) reads 0.
+  void TrailingInt(int16_t& v) {
+    if (error.empty() && pos == in.size()) {
+      v = 0;
+      return;
+    }
+    Int(v);
   }
   // After the walk: a fault, or bytes left over, refuse the block.
   bool Finish(std::string& out_error) {

@@ -11,6 +11,7 @@ SampleFlag RowFlag(const SharedBlock& b, int row) {
 void SetRowFlag(SharedBlock& b, int row, SampleFlag flag) {
   b.sample_flags[static_cast<size_t>(row)] = std::string(1, SampleFlagByte(flag));
 }
+
 namespace {
 
 constexpr char kTag[5] = "SPCB";
@@ -83,6 +84,7 @@ void Walk(Io& io, Block& b) {
   io.Int(b.plot_parameter1);
   io.Int(b.plot_parameter2);
   io.Text(b.cell_setup_text, kMaxText);
+  io.TrailingInt(b.range_chosen);
 }
 
 struct CountLimit {

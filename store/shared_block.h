@@ -94,6 +94,9 @@ struct SharedBlock {
   int16_t plot_parameter1 = 0;  // 57
   int16_t plot_parameter2 = 0;  // 58
   std::string cell_setup_text;  // 59
+  // Added after these: 1 when the range 13-16 was chosen by the user (or fixed by the
+  // reporting path) rather than recomputed from the rollover point.
+  int16_t range_chosen = 0;  // 60
 
   // The display type as the screens take it.
   DisplayType display() const { return DecodeDisplayType(display_type); }

@@ -116,7 +116,7 @@ void ClearProduct(Pc& pc, ManagerState& s) {
   // A study of the old product can neither be waiting for re-use nor carry a range.
   s.pending_reuse = false;
   s.marker_text.clear();
-  s.range_chosen = false;
+  s.shared.range_chosen = 0;
   b.range_from = 0;
   b.range_to = 0;
   for (Characteristic& c : s.characteristics) {

@@ -127,7 +127,7 @@ void ShowTwoSamplesMessage(Pc& pc) {
 
 bool PrepareReportData(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
-  if (s.range_chosen) {
+  if (s.shared.range_chosen) {
     OpenSampleFile(pc, s);
   } else {
     DefaultSampleRange(pc, s);

@@ -265,7 +265,7 @@ bool CreateProduct(Pc& pc, ManagerState& s) {
   s.pending_reuse = false;
   s.study_screen_fields = {};
   s.study_header_loaded = true;
-  s.range_chosen = false;
+  s.shared.range_chosen = 0;
   CreateEmptyStudy(pc, s);
 
   store.OpenCharacteristics(b.product_number);

@@ -59,7 +59,6 @@ struct ManagerState {
   // Studies
   std::string marker_text;     // sample date of record 2 of the current study ("DLT": deleted)
   bool pending_reuse = false;  // the current study is deleted; the samples menu empties it
-  bool range_chosen = false;
 
   // Subsystems add the private state they own below, each in its own block.
 

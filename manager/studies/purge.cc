@@ -184,7 +184,7 @@ void RunPurge(Pc& pc, ManagerState& s) {
   pc.display().PrintAt(18, 4, "Purge Complete.");
   pc.display().PrintAt(20, 4, "Any key to Continue....");
   GetKey(pc);
-  s.range_chosen = false;
+  s.shared.range_chosen = 0;
 }
 
 PurgeRecovery RecoverInterruptedPurge(Pc& pc, ManagerState& s) {
@@ -192,7 +192,7 @@ PurgeRecovery RecoverInterruptedPurge(Pc& pc, ManagerState& s) {
   const PurgeRecovery outcome =
       SettleInterruptedPurge(store, s.shared.product_number, s.shared.study_number);
   if (outcome == PurgeRecovery::kNothing) return outcome;
-  if (outcome == PurgeRecovery::kFinished) s.range_chosen = false;
+  if (outcome == PurgeRecovery::kFinished) s.shared.range_chosen = 0;
   TextDisplay& d = pc.display();
   SetNormalColours(pc, ScreenOf(s));
   ClearMessageRows(pc);

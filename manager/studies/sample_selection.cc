@@ -118,7 +118,7 @@ RangeCheck ValidateRange(Pc& pc, ManagerState& s) {
 }
 
 void SelectSampleRange(Pc& pc, ManagerState& s) {
-  if (!s.range_chosen) DefaultSampleRange(pc, s);
+  if (!s.shared.range_chosen) DefaultSampleRange(pc, s);
   DrawSelectionScreen(pc, s);
   s.selection_mode = 1;
   while (s.selection_mode > 0) {
@@ -162,7 +162,7 @@ void SelectSampleRange(Pc& pc, ManagerState& s) {
         case key::kF4:
           switch (ValidateRange(pc, s)) {
             case RangeCheck::kAccepted:
-              s.range_chosen = true;
+              s.shared.range_chosen = 1;
               s.selection_mode = 0;
               editing = false;
               break;

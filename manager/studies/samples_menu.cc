@@ -53,7 +53,7 @@ void EmptyPendingStudy(Pc& pc, ManagerState& s) {
   RemoveCorrectiveFiles(pc, s);
   CreateEmptyStudy(pc, s);
   for (std::string& f : s.study_screen_fields) f.clear();
-  s.range_chosen = false;
+  s.shared.range_chosen = 0;
   s.page_drawn[kSamplesMenuPage] = false;
 }
 

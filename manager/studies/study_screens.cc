@@ -206,7 +206,7 @@ void SaveStudy(Pc& pc, ManagerState& s) {
   if (new_study) {
     ++s.shared.study_count;
     s.shared.study_number = s.shared.study_count;
-    s.range_chosen = false;
+    s.shared.range_chosen = 0;
   }
   // A file already under the number keeps its samples, and they their codes: only the header
   // is written. One that carries the deleted-study mark holds none and starts empty.
@@ -214,7 +214,7 @@ void SaveStudy(Pc& pc, ManagerState& s) {
   if (IsDeletedStudy(pc, s)) {
     RemoveSampleFile(pc, s);
     RemoveCorrectiveFiles(pc, s);
-    s.range_chosen = false;
+    s.shared.range_chosen = 0;
   } else if (new_study && CountSamples(pc, s) == 0) {
     // Codes left under a new number belong to no sample of the study.
     RemoveCorrectiveFiles(pc, s);
@@ -273,7 +273,7 @@ void RetrieveStudy(Pc& pc, ManagerState& s) {
   }
 
   s.shared.study_number = static_cast<int16_t>(chosen);
-  s.range_chosen = false;
+  s.shared.range_chosen = 0;
   OpenSampleFile(pc, s);
   s.marker_text = ReadMarkerText(pc, s);
   if (IsDeletedStudyMark(s.marker_text)) {

@@ -55,7 +55,7 @@ e2e_wait_for "REPORT SELECTION"
 e2e_keys F2
 e2e_wait_for "SAMPLES MENU"
 
-# The translation writes the default range of the study (the last 25 samples).
+# The range chosen before the report is still in force after it: the translation writes it.
 e2e_keys 7 Enter
 e2e_wait_for "dBASE/Lotus TRANSLATION"
 e2e_keys F1
@@ -66,7 +66,7 @@ from dbfread import DBF
 t = list(DBF(sys.argv[1]))
 print(len(t), t[-1]["DATE"], t[-1]["VALUE"])' "$E2E_DIR/TRANSLAT/P4S1C1.DBF") ||
   e2e_fail "the dBASE file does not read"
-[ "$rows" = "25 04-02-2000 25.003" ] || e2e_fail "dBASE rows: $rows"
+[ "$rows" = "2 04-02-2000 25.003" ] || e2e_fail "dBASE rows: $rows"
 e2e_keys F2
 e2e_wait_for "SAMPLES MENU"
 e2e_keys F10

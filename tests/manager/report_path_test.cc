@@ -186,6 +186,44 @@ TEST_F(ReportPath, NextCharacteristicWithoutTwoValidSamplesHandsNoOldData) {
   EXPECT_EQ(b.display_flags, "TN");
 }
 
+// A range the user chose stays chosen across the report program: the block handed back with
+// code 2 carries it, and the next report, the selection screen and the translation use it
+// instead of the default range of the last 25 samples.
+TEST_F(ReportPath, AChosenRangeSurvivesTheRoundTripThroughTheReportProgram) {
+  std::string flags(30, 'T');
+  std::vector<float> values;
+  for (int k = 1; k <= 30; ++k) values.push_back(static_cast<float>(k));
+  WriteSamples(flags, values, flags, values);
+  m.StopAt("IRX-REPA");
+  Start("\"3\" Enter Del Del \"10\" Enter Del Del \"20\" F4 PgDn",
+        EncodeSharedBlock(Back(handoff::kSamplesMenu)));
+  ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
+  SharedBlock report = LastBlock();
+  ASSERT_EQ(report.range_from, 10);
+  ASSERT_EQ(report.range_to, 20);
+
+  // The report program hands the block back as it got it, with code 2.
+  report.handoff_code = handoff::kSamplesMenu;
+  const std::string back = EncodeSharedBlock(report);
+  struct Case {
+    const char* keys;
+    const char* program;
+  };
+  for (const Case& c : {Case{"PgDn", "IRX-REPA"}, Case{"\"7\" Enter", "PK-BASE"}}) {
+    m.StopAt(c.program);
+    Start(c.keys, back);
+    ASSERT_FALSE(m.starts().empty());
+    ASSERT_EQ(m.starts().back().name, c.program) << c.keys << m.Screen();
+    const SharedBlock b = LastBlock();
+    EXPECT_EQ(b.range_from, 10) << c.keys;
+    EXPECT_EQ(b.range_to, 20) << c.keys;
+    EXPECT_EQ(b.retrieved_count, 11) << c.keys;
+  }
+  Start("\"3\" Enter", back);
+  EXPECT_EQ(Text(9, 30, 2), "10") << m.Screen();
+  EXPECT_EQ(Text(11, 30, 2), "20");
+}
+
 TEST_F(ReportPath, TranslationTestsForPkBase) {
   WriteSamples("TTT", {10, 12, 11}, "TTT", {1, 2, 3});
   m.StopAt("PK-BASE");

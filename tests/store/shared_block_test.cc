@@ -72,6 +72,7 @@ SharedBlock FullBlock() {
   b.plot_parameter1 = 2;
   b.plot_parameter2 = 2;
   b.cell_setup_text = " 1/ 0/ 0/ 0/ 0/ 0/";
+  b.range_chosen = 1;
   return b;
 }
 
@@ -117,6 +118,27 @@ TEST(SharedBlock, FieldsLieInTheirDocumentedOrder) {
   EXPECT_EQ(DecodeInt16(&bytes[10]), 1);
   EXPECT_EQ(bytes[12], 'B');
   EXPECT_EQ(DecodeInt16(&bytes[13]), 0x1234);
+}
+
+// The range-chosen flag came after field 59: it is the last two bytes, and a block that ends
+// before it (from a program made before it) reads as no range chosen.
+TEST(SharedBlock, TheRangeChosenFlagIsLastAndMayBeMissing) {
+  SharedBlock b = FullBlock();
+  std::string bytes = EncodeSharedBlock(b);
+  EXPECT_EQ(DecodeInt16(&bytes[bytes.size() - 2]), 1);
+  bytes.resize(bytes.size() - 2);
+  EncodeUint32(&bytes[6], static_cast<uint32_t>(bytes.size() - 10));
+  std::string error;
+  auto older = DecodeSharedBlock(bytes, error);
+  ASSERT_TRUE(older) << error;
+  EXPECT_EQ(older->range_chosen, 0);
+  older->range_chosen = 1;
+  EXPECT_EQ(*older, b);
+
+  // One byte of it is a cut block, not a missing field.
+  bytes.push_back('\x01');
+  EncodeUint32(&bytes[6], static_cast<uint32_t>(bytes.size() - 10));
+  EXPECT_FALSE(DecodeSharedBlock(bytes, error));
 }
 
 TEST(SharedBlock, DamagedBlocksAreRefused) {

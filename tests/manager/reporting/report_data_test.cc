@@ -268,7 +268,7 @@ TEST_F(Retrieval, BatchCodesStopAfterTheCount) {
 
 TEST_F(Retrieval, AChosenRangeIsKept) {
   WriteSamples("TTTTTT", {1, 2, 4, 8, 16, 32});
-  s.range_chosen = true;
+  s.shared.range_chosen = 1;
   s.shared.range_from = 2;
   s.shared.range_to = 4;
   EXPECT_TRUE(PrepareReportData(pc(), s));

@@ -132,7 +132,7 @@ TEST_F(Purge, ScreenAsksForTheRange) {
 
 TEST_F(Purge, MiddleRangeMovesSamplesAndCorrectiveRecordsByteForByte) {
   MakeStudy(10, 10);
-  s.range_chosen = true;
+  s.shared.range_chosen = 1;
   EXPECT_FALSE(Run("\"4\" Enter \"6\" Enter"));
   EXPECT_EQ(Text(17, 2, 21), "Backup Sample Data...");
   EXPECT_EQ(Text(18, 2, 24), "        1 File(s) copied");
@@ -151,13 +151,13 @@ TEST_F(Purge, MiddleRangeMovesSamplesAndCorrectiveRecordsByteForByte) {
   EXPECT_EQ(Text(17, 2, 40), std::string(40, ' '));
   EXPECT_EQ(Difference(Bytes(SampleName(2)), Purged(4, 6)), "");
   EXPECT_EQ(Difference(Bytes(CorrectiveName()), PurgedCorrective(4, 6)), "");
-  EXPECT_TRUE(s.range_chosen);  // until the key
+  EXPECT_TRUE(s.shared.range_chosen);  // until the key
 
   MakeStudy(10, 10);
   ASSERT_TRUE(Run("\"4\" Enter \"6\" Enter F1 F1 Enter"));
   EXPECT_EQ(Difference(Bytes(SampleName(2)), Purged(4, 6)), "");
   EXPECT_EQ(Difference(Bytes(CorrectiveName()), PurgedCorrective(4, 6)), "");
-  EXPECT_FALSE(s.range_chosen);
+  EXPECT_FALSE(s.shared.range_chosen);
   ExpectNoLeftovers();
 }
 
@@ -276,7 +276,7 @@ TEST_F(Purge, RecoveryFinishesOrUndoes) {
     if (c.sample_file_purged) files().WriteFile(SampleName(2), Purged(4, 6));
     if (c.new_samples) files().WriteFile(Volume("Ixx-5.2"), Purged(4, 6).substr(0, 200));
     if (c.new_corrective) files().WriteFile(Volume("IxxX-5.2"), PurgedCorrective(4, 6));
-    s.range_chosen = true;
+    s.shared.range_chosen = 1;
     display().Cls();
     tpc.Keys("Enter");
     EXPECT_EQ(RecoverInterruptedPurge(pc(), s), c.outcome) << c.line;
@@ -289,7 +289,7 @@ TEST_F(Purge, RecoveryFinishesOrUndoes) {
                          purged ? PurgedCorrective(4, 6) : Join(corrective_records)),
               "")
         << c.line;
-    EXPECT_EQ(s.range_chosen, !purged);
+    EXPECT_EQ(s.shared.range_chosen, !purged);
     EXPECT_EQ(Text(15, 49, 30), std::string(30, ' '));  // the message is gone again
     ExpectNoLeftovers();
     while (tpc.pending_keys() > 0) pc().WaitKey();

@@ -207,7 +207,7 @@ TEST_F(SelectionScreen, ShowsTheDefaultRangeAndItsMessages) {
 
   EXPECT_FALSE(Run("Del Del \"0\" F4"));
   EXPECT_EQ(Text(21, 49, 27), "INCORRECT RANGE.  Re-enter.");
-  EXPECT_FALSE(s.range_chosen);
+  EXPECT_FALSE(s.shared.range_chosen);
 }
 
 TEST_F(SelectionScreen, AcceptedRangeIsChosen) {
@@ -215,7 +215,7 @@ TEST_F(SelectionScreen, AcceptedRangeIsChosen) {
   EXPECT_FALSE(Run("Del Del Del \"1\" Enter Del Del Del \"105\" F4"));
   EXPECT_EQ(Text(21, 49, 25), "> 100 Samples.  Re-enter.");
   EXPECT_TRUE(Run("Del Del Del \"1\" Enter Del Del Del \"100\" F4"));
-  EXPECT_TRUE(s.range_chosen);
+  EXPECT_TRUE(s.shared.range_chosen);
   EXPECT_EQ(s.shared.range_from, 1);
   EXPECT_EQ(s.shared.range_to, 100);
 }

@@ -113,11 +113,11 @@ TEST_F(SamplesMenu, APendingDeletedStudyIsEmptiedForNewData) {
   WriteStudy(2, "", 0, /*deleted=*/true);
   s.marker_text = "DLT";
   s.pending_reuse = true;
-  s.range_chosen = true;
+  s.shared.range_chosen = 1;
   EXPECT_EQ(Run(""), std::nullopt);
   EXPECT_EQ(Text(1, 15, 12), "SAMPLES MENU");
   EXPECT_FALSE(s.pending_reuse);
-  EXPECT_FALSE(s.range_chosen);
+  EXPECT_FALSE(s.shared.range_chosen);
   EXPECT_EQ(s.marker_text, "");
   const std::string bytes = SampleBytes(2);
   ASSERT_EQ(bytes.size(), static_cast<size_t>(L()));  // the header alone
@@ -128,7 +128,7 @@ TEST_F(SamplesMenu, APendingDeletedStudyIsEmptiedForNewData) {
 TEST_F(SamplesMenu, ChangeCharacteristicKeepsTheRange) {
   s.shared.characteristic_number = 1;
   s.shared.characteristic_name = "DIAMETER";
-  s.range_chosen = true;
+  s.shared.range_chosen = 1;
   s.shared.range_from = 2;
   s.shared.range_to = 3;
   EXPECT_EQ(Run("\"4\" Enter"), std::nullopt);
@@ -139,7 +139,7 @@ TEST_F(SamplesMenu, ChangeCharacteristicKeepsTheRange) {
   EXPECT_EQ(s.shared.characteristic_number, 2);
   EXPECT_EQ(display().visible_page(), 2);
   EXPECT_EQ(Text(8, 49, 20), "CHAR. MEAS. : LENGTH");
-  EXPECT_TRUE(s.range_chosen);
+  EXPECT_TRUE(s.shared.range_chosen);
   EXPECT_EQ(s.shared.range_from, 2);
   EXPECT_EQ(s.shared.range_to, 3);
 }

@@ -276,7 +276,7 @@ TEST_F(StudyScreens, ListOfAProductWithoutStudies) {
 
 TEST_F(StudyScreens, RetrieveLoadsTheChosenStudy) {
   MakeStudies(3);
-  s.range_chosen = true;
+  s.shared.range_chosen = 1;
   s.pending_reuse = true;  // left from a deleted study retrieved before
   tpc.Keys("\"2\" Enter");
   RetrieveStudy(pc(), s);
@@ -285,7 +285,7 @@ TEST_F(StudyScreens, RetrieveLoadsTheChosenStudy) {
   EXPECT_EQ(s.study_screen_fields[1], "F2        ");
   EXPECT_EQ(s.marker_text, "01-01-1994");
   EXPECT_FALSE(s.pending_reuse);
-  EXPECT_FALSE(s.range_chosen);
+  EXPECT_FALSE(s.shared.range_chosen);
 }
 
 TEST_F(StudyScreens, RetrieveADeletedStudyMakesItPendingReuse) {
