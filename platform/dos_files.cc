@@ -214,13 +214,18 @@ void DosFiles::OpenRandom(int number, std::string_view path, int record_length) 
 }
 
 std::string DosFiles::Get(int number, int64_t record) {
+  return GetRecords(number, record, 1);
+}
+
+std::string DosFiles::GetRecords(int number, int64_t first, int64_t count) {
   OpenFile& f = Find(number);
-  if (record < 1) throw DosError(63, "bad record number");
+  if (first < 1 || count < 0) throw DosError(63, "bad record number");
   std::string out;
-  int64_t offset = (record - 1) * f.record_length;
-  if (int err = fs_.ReadAt(f.handle, offset, f.record_length, out))
+  const int64_t offset = (first - 1) * f.record_length;
+  const auto size = static_cast<size_t>(count * f.record_length);
+  if (int err = fs_.ReadAt(f.handle, offset, size, out))
     Fail(err, DosOp::kReadWrite, f.host_path, f.host_path);
-  out.resize(f.record_length, '\0');
+  out.resize(size, '\0');
   return out;
 }
 

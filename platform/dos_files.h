@@ -41,6 +41,8 @@ class DosFiles {
   void OpenRandom(int number, std::string_view path, int record_length);
   // Record `record` (from 1); past the end of the file the record reads as zero bytes.
   std::string Get(int number, int64_t record);
+  // `count` consecutive records from `first` in one read, zero bytes past the end.
+  std::string GetRecords(int number, int64_t first, int64_t count);
   // Writes record `record`, cut or zero-padded to the record length.
   void Put(int number, int64_t record, std::string_view bytes);
   // Writes consecutive records from `first` in one write, all of them or none (the last one

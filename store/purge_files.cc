@@ -1,5 +1,6 @@
 #include "store/purge_files.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "basic/number_text.h"
@@ -10,6 +11,30 @@ namespace {
 
 constexpr int kSourceFile = kSampleFile;       // the old file of each rebuild
 constexpr int kNewFile = kCharacteristicFile;  // the file being built
+// Records are copied a block at a time: one read and one write for many records.
+constexpr int64_t kCopyBlockBytes = 256 * 1024;
+
+// Appends `count` records to the new file after the `written` already there, whole, a block
+// at a time: records from `first` of the source, or blank ones (no source) when `first` is 0.
+bool AppendRecords(DataStore& store, int64_t first, int64_t count, int64_t& written, Place read,
+                   Place write) {
+  DosFiles& files = store.pc().files();
+  const int length = files.record_length(kNewFile);
+  const int64_t per_block = std::max<int64_t>(kCopyBlockBytes / std::max(length, 1), 1);
+  for (int64_t done = 0; done < count;) {
+    const int64_t n = std::min(per_block, count - done);
+    std::string bytes;
+    if (first == 0) {
+      bytes.assign(static_cast<size_t>(n * length), ' ');
+    } else if (!store.Run(read, [&] { bytes = files.GetRecords(kSourceFile, first + done, n); })) {
+      return false;
+    }
+    if (!store.Run(write, [&] { files.PutRecords(kNewFile, written + 1, bytes); })) return false;
+    written += n;
+    done += n;
+  }
+  return true;
+}
 
 // Removes what a rebuild made, the corrective file first (see the header).
 void RemoveNewFiles(DataStore& store, const PurgeStudy& st) {
@@ -32,7 +57,6 @@ bool FinishFile(DataStore& store) {
 bool BuildSampleFile(DataStore& store, const PurgeStudy& st, const PurgeRange& range) {
   const Volume& v = store.volume();
   const int length = SampleRecordLength(st.characteristics);
-  const auto size = static_cast<size_t>(length);
   if (!store.Open(kSourceFile, SampleFileName(v, st.product, st.study), length,
                   Place::kOpenSampleFile))
     return false;
@@ -40,18 +64,14 @@ bool BuildSampleFile(DataStore& store, const PurgeStudy& st, const PurgeRange& r
                   Place::kPurgeOpenNewSampleFile))
     return false;
 
-  // Records are copied whole, so bytes no field covers survive as in every other update.
+  // Records are copied whole, so bytes no field covers survive as in every other update:
+  // the header with the samples before the range, then those after it.
   int64_t written = 0;
-  auto copy = [&](int64_t record) {
-    std::string bytes;
-    if (!store.TryGet(kSourceFile, record, size, Place::kPurgeReadSample, bytes)) return false;
-    return store.Put(kNewFile, ++written, bytes, Place::kPurgeWriteNewSample);
-  };
-  if (!copy(1)) return false;  // the header
-  for (int k = 1; k < range.from; ++k)
-    if (!copy(int64_t{k} + 1)) return false;
-  for (int k = range.to + 1; k <= range.samples; ++k)
-    if (!copy(int64_t{k} + 1)) return false;
+  const Place read = Place::kPurgeReadSample;
+  const Place write = Place::kPurgeWriteNewSample;
+  if (!AppendRecords(store, 1, range.from, written, read, write)) return false;
+  if (!AppendRecords(store, int64_t{range.to} + 2, range.samples - range.to, written, read, write))
+    return false;
   return FinishFile(store);
 }
 
@@ -66,21 +86,18 @@ bool BuildCorrectiveFile(DataStore& store, const PurgeStudy& st, const PurgeRang
                   Place::kPurgeOpenNewCorrectiveFile))
     return false;
 
-  const auto size = static_cast<size_t>(kCorrectiveRecordLength);
-  int64_t written = 0;
-  auto copy = [&](int64_t record) {
-    std::string bytes(size, ' ');  // past the old file's end: no codes
-    if (record <= records &&
-        !store.TryGet(kSourceFile, record, size, Place::kReadCorrectiveRecord, bytes))
-      return false;
-    return store.Put(kNewFile, ++written, bytes, Place::kPurgeWriteNewCorrective);
-  };
   // Record k follows sample k, so the records before the range are there even where the old
-  // file was short.
-  for (int k = 1; k < range.from; ++k)
-    if (!copy(k)) return false;
-  for (int k = range.to + 1; k <= records; ++k)
-    if (!copy(k)) return false;
+  // file was short: blank ones (no codes) past its end.
+  int64_t written = 0;
+  const Place read = Place::kReadCorrectiveRecord;
+  const Place write = Place::kPurgeWriteNewCorrective;
+  const int64_t before = range.from - 1;
+  const int64_t kept = std::min<int64_t>(before, records);
+  if (!AppendRecords(store, 1, kept, written, read, write)) return false;
+  if (!AppendRecords(store, 0, before - kept, written, read, write)) return false;
+  if (range.to < records &&
+      !AppendRecords(store, int64_t{range.to} + 1, records - range.to, written, read, write))
+    return false;
   return FinishFile(store);
 }
 
