@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -79,9 +80,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return cl;
 }
 
+// Under a file-size limit (ulimit -f) a write past it would kill the program with SIGXFSZ,
+// with a record half written. Ignored, the write fails with EFBIG instead: the file layer
+// undoes what the write put there and reports a full disk.
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv) {
+  IgnoreFileSizeSignal();
   CommandLine cl = ParseCommandLine(argc, argv);
 
   Handoff handed;
