@@ -1,9 +1,9 @@
 #include "platform/runner.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -84,7 +84,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 // with a record half written. Ignored, the write fails with EFBIG instead: the file layer
 // undoes what the write put there and reports a full disk.
 void IgnoreFileSizeSignal() {
-  std::signal(SIGXFSZ, SIG_IGN);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 }  // namespace
