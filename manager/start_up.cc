@@ -8,6 +8,7 @@
 #include "store/file_names.h"
 #include "store/places.h"
 #include "store/volume_labels.h"
+#include "ui/edit_field.h"
 #include "ui/screen.h"
 
 namespace spc {
@@ -32,6 +33,28 @@ constexpr float kChartFactors[5][4] = {
   d.Cls();
   d.PrintAt(11, 10, "THE DATA IN " + s.shared.data_root + " IS IN USE BY ANOTHER SESSION.");
   d.PrintAt(12, 10, "END THE OTHER SESSION FIRST, THEN START AGAIN.");
+  d.PrintAt(14, 10, "PRESS ANY KEY TO EXIT.");
+  pc.WaitKey();
+  pc.EndProgram(1);
+}
+
+// The lock cannot be taken at all (a directory that cannot be opened or locked): another
+// session could be at work on the data unseen, so this one leaves before it touches a file
+// and says why.
+[[noreturn]] void RefuseUnlockedSession(Pc& pc, ManagerState& s, const SessionLock& lock) {
+  constexpr size_t kWidth = 70;  // columns 10 to 79
+  TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
+  d.Color(s.attrs.normal_fg, s.attrs.normal_bg);
+  d.Cls();
+  const std::string dir = FamilyDirName(VolumeOf(s.shared));
+  d.PrintAt(11, 10,
+            ("THE DATA IN " + dir + " CANNOT BE LOCKED FOR THIS SESSION:").substr(0, kWidth));
+  d.PrintAt(12, 10,
+            (UpperCase(lock.reason) + " (DOS ERROR " + std::to_string(lock.code) + ").")
+                .substr(0, kWidth));
+  d.PrintAt(13, 10, "PUT THE CAUSE RIGHT, THEN START AGAIN.");
   d.PrintAt(14, 10, "PRESS ANY KEY TO EXIT.");
   pc.WaitKey();
   pc.EndProgram(1);
@@ -75,7 +98,12 @@ void StartUp(Pc& pc, ManagerState& s) {
     Guarded(*s.trap, PlaceNumber(Place::kMakeFamilyDir),
             [&] { pc.files().MakeDir(FamilyDirName(VolumeOf(s.shared))); });
   }
-  if (!pc.files().LockSessionDir(FamilyDirName(VolumeOf(s.shared)))) RefuseSecondSession(pc, s);
+  const SessionLock lock = pc.files().LockSessionDir(FamilyDirName(VolumeOf(s.shared)));
+  if (lock.outcome == SessionLock::Outcome::kOtherSession) RefuseSecondSession(pc, s);
+  // A data root that names no directory holds no data to keep apart, and no file can be made
+  // under it: the label file's opening ends the start with the system-error message.
+  if (lock.outcome == SessionLock::Outcome::kFailed && lock.code != dos::kPathNotFound)
+    RefuseUnlockedSession(pc, s, lock);
   if (!pc.files().Exists(VolumeDirName(VolumeOf(s.shared)))) {
     Guarded(*s.trap, PlaceNumber(Place::kMakeVolumeDir),
             [&] { pc.files().MakeDir(VolumeDirName(VolumeOf(s.shared))); });

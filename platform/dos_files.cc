@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace spc {
@@ -370,8 +371,28 @@ bool DosFiles::Exists(std::string_view path) const {
   }
 }
 
-bool DosFiles::LockSessionDir(std::string_view path) {
-  return fs_.LockSessionDir(HostPath(path)) != EWOULDBLOCK;
+SessionLock DosFiles::LockSessionDir(std::string_view path) {
+  SessionLock lock;
+  std::string host;
+  int err = 0;
+  try {
+    host = HostPath(path);
+    err = fs_.LockSessionDir(host);
+  } catch (const DosError& e) {
+    lock.outcome = SessionLock::Outcome::kFailed;
+    lock.code = e.code();
+    lock.reason = "bad file name";
+    return lock;
+  }
+  if (err == 0) return lock;
+  if (err == EWOULDBLOCK) {
+    lock.outcome = SessionLock::Outcome::kOtherSession;
+    return lock;
+  }
+  lock.outcome = SessionLock::Outcome::kFailed;
+  lock.code = DosCodeFromErrno(err, DosOp::kOther, err == ENOENT && !fs_.IsDir(ParentOf(host)));
+  lock.reason = std::strerror(err);
+  return lock;
 }
 
 }  // namespace spc

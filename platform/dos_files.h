@@ -24,6 +24,18 @@ struct DriveMap {
   static DriveMap FromEnvironment();
 };
 
+// What taking the package session's lock on a data directory came to.
+struct SessionLock {
+  enum class Outcome {
+    kHeld,          // this session holds it, now or from a program before
+    kOtherSession,  // another session holds it: its data is not this session's to touch
+    kFailed,        // it cannot be taken at all; code and reason say why
+  };
+  Outcome outcome = Outcome::kHeld;
+  int code = 0;        // kFailed: the DOS code of the failure
+  std::string reason;  // kFailed: the host's words for it
+};
+
 class DosFiles {
  public:
   DosFiles(HostFs& fs, DriveMap drives);
@@ -72,9 +84,8 @@ class DosFiles {
   void Replace(std::string_view from, std::string_view to);
   void Copy(std::string_view from, std::string_view to);
   bool Exists(std::string_view path) const;
-  // The package session's lock on a data directory: true when this session holds it (or
-  // the directory cannot be locked at all), false when another session holds it.
-  bool LockSessionDir(std::string_view path);
+  // Takes the package session's lock on a data directory (see SessionLock).
+  SessionLock LockSessionDir(std::string_view path);
 
   HostFs& host() { return fs_; }
 

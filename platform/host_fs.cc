@@ -278,6 +278,11 @@ int FaultyFs::Replace(const std::string& from, const std::string& to) {
   return inner_.Replace(from, to);
 }
 
+int FaultyFs::LockSessionDir(const std::string& path) {
+  if (int e = Check(Op::kLock, path)) return e;
+  return inner_.LockSessionDir(path);
+}
+
 int FaultyFs::List(const std::string& dir, std::vector<std::string>& names) {
   return inner_.List(dir, names);
 }

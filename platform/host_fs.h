@@ -46,7 +46,8 @@ class HostFs {
     return ENOSYS;
   }
   // Takes the package session's lock on a directory: 0 held by this session, EWOULDBLOCK
-  // held by another. Layers without other sessions always hold it.
+  // held by another, another errno value when it cannot be taken. Layers without other
+  // sessions always hold it.
   virtual int LockSessionDir(const std::string&) { return 0; }
 };
 
@@ -76,8 +77,8 @@ class PosixFs : public HostFs {
 // Passes every call to another layer, failing those that match a planted fault.
 class FaultyFs : public HostFs {
  public:
-  // Sync counts as a write, Replace as a rename.
-  enum class Op { kOpen, kRead, kWrite, kMakeDir, kRemoveDir, kRemove, kRename, kAny };
+  // Sync counts as a write, Replace as a rename; kLock is the session's lock.
+  enum class Op { kOpen, kRead, kWrite, kMakeDir, kRemoveDir, kRemove, kRename, kLock, kAny };
   explicit FaultyFs(HostFs& inner) : inner_(inner) {}
 
   // The next `times` calls of op on a path containing path_part fail with err
@@ -120,7 +121,7 @@ class FaultyFs : public HostFs {
   int DirStamp(const std::string& dir, int64_t& stamp) override {
     return inner_.DirStamp(dir, stamp);
   }
-  int LockSessionDir(const std::string& path) override { return inner_.LockSessionDir(path); }
+  int LockSessionDir(const std::string& path) override;
 
  private:
   struct Fault {

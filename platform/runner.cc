@@ -1,5 +1,6 @@
 #include "platform/runner.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,9 +228,19 @@ int RunToTheEnd(const ProgramRun& run, ProgramMain main) {
   }
 }
 
+// Under a file-size limit (ulimit -f) a write past it would kill the program with SIGXFSZ,
+// with a record half written. Ignored, the write fails with EFBIG instead: the file layer
+// undoes what the write put there and reports a full disk.
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 }  // namespace
 
 int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv) {
+  IgnoreFileSizeSignal();
   const CommandLine cl = ParseCommandLine(argc, argv);
   std::optional<Handoff> handed = ReadHandedOver(name, cl);
   if (!handed) return 2;

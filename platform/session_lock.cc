@@ -12,9 +12,11 @@
 namespace spc {
 namespace {
 
-bool SameFile(int fd, const struct stat& target) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino;
+bool SameFile(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 // The descriptor of the lock this session holds (or -1), from the environment.
@@ -32,14 +34,19 @@ int HeldDescriptor() {
 }  // namespace
 
 int LockSessionDir(const std::string& host_dir) {
-  struct stat target {};
-  if (::stat(host_dir.c_str(), &target) != 0) return errno;
-  int held = HeldDescriptor();
-  if (held >= 0 && SameFile(held, target)) return 0;
-  int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  // A symbolic link is followed: what the lock keeps apart is two sessions on the same data,
+  // and the data lives in the directory the link leads to, where every file of the session
+  // is reached through it. Locking that directory itself keeps out a session that reaches
+  // it by another name; the link itself guards nothing (nothing is written through it here).
+  int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return errno;
-  if (!SameFile(fd, target) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno == EWOULDBLOCK ? EWOULDBLOCK : (errno ? errno : EBUSY);
+  int held = HeldDescriptor();
+  if (held >= 0 && SameFile(held, fd)) {
+    ::close(fd);
+    return 0;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
     ::close(fd);
     return err;
   }

@@ -6,9 +6,10 @@
 
 namespace spc {
 
-// Takes or confirms this session's lock on the directory: 0 when this session holds it (now
-// or already, also when inherited across program starts), EWOULDBLOCK when another session
-// holds it, another errno value when the directory cannot be locked at all.
+// Takes or confirms this session's lock on the directory (the one a symbolic link leads to):
+// 0 when this session holds it (now or already, also when inherited across program starts),
+// EWOULDBLOCK when another session holds it, another errno value when the directory cannot
+// be locked at all.
 int LockSessionDir(const std::string& host_dir);
 
 // Gives the lock up, as the end of the session's last program does (tests that play two

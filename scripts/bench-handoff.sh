@@ -10,12 +10,32 @@ N=${1:-50}
 BIN=$(cd "${2:-$(dirname "$0")/../build/bin}" && pwd)
 command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/spc-bench.XXXXXX")
-socket=""
-run=0
-trap '[ -z "$socket" ] || tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# One tmux server at a time, on a socket of this run: each run of round trips ends it, and so
+# does the end of the script, however it ends (the runs are subshells, so the name is fixed
+# here, where the exit trap sees it).
+socket="spc-bench-$$"
+end_server() { tmux -L "$socket" kill-server >/dev/null 2>&1 || true; }
+trap 'end_server; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM HUP
 
-# The floor: a tiny C program that execs itself COUNT times.
-cc -O2 -o "$work/bare" "$(dirname "$0")/bench-floor.c"
+# The floor: a tiny C program that execs itself COUNT times, linked as the programs are
+# (cmake/static_programs.cmake): wholly static with crtbegin.o and a frame table header, a
+# static PIE, or dynamic without PIE.
+floor_link=(-no-pie)
+floor_kind="dynamic"
+headers=$(readelf -h -l "$BIN/IRX-MAN")
+if [[ $headers != *"program interpreter"* ]]; then
+  if [[ $headers =~ Type:\ *EXEC ]]; then
+    floor_link=(-static -Wl,--eh-frame-hdr)
+    specs="$BIN/../static-start.specs"
+    [ ! -f "$specs" ] || floor_link+=("-specs=$specs")
+    floor_kind="static"
+  else
+    floor_link=(-static-pie)
+    floor_kind="static PIE"
+  fi
+fi
+cc -O2 "${floor_link[@]}" -o "$work/bare" "$(dirname "$0")/bench-floor.c"
 "$BIN/spc_demo" "$work/data" >/dev/null
 
 now_ns() { date +%s%N; }
@@ -24,9 +44,7 @@ now_ns() { date +%s%N; }
 trips() {
   local term=$1 count=$2 i
   rm -f "$work/go" "$work/time" "$work/out"
-  [ -z "$socket" ] || tmux -L "$socket" kill-server >/dev/null 2>&1 || true
-  run=$((run + 1))
-  socket="spc-bench-$$-$run"
+  end_server
   tmux -u -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
     "cd '$work/data'; export TERM=$term; while [ ! -e '$work/go' ]; do sleep 0.01; done
      s=\$(date +%s%N); '$BIN/IRX-MAN'; e=\$(date +%s%N); echo \$((e - s)) >'$work/time'
@@ -43,6 +61,7 @@ trips() {
   done
   [ -s "$work/time" ] || { echo "the run of $count round trips did not end" >&2; exit 1; }
   sleep 0.2  # the last bytes through the pipe
+  end_server
   echo "$(cat "$work/time") $(wc -c <"$work/out")"
 }
 
@@ -71,7 +90,8 @@ for term in tmux-256color xterm-256color; do
   trip_ns=$(((${full% *} - ${base% *}) / N))
   trip_bytes=$(((${full#* } - ${base#* }) / N))
   pair_ns=$((bare_best / N))
-  awk -v t="$trip_ns" -v p="$pair_ns" -v b="$trip_bytes" -v term="$term" -v n="$N" 'BEGIN {
-    printf "%-15s round trip %7.3f ms   bare exec pair %7.3f ms   ratio %.2fx (target <= 2.5x)   %d bytes to the terminal (target < 3072)   N=%d\n",
-      term, t / 1e6, p / 1e6, t / p, b, n }'
+  awk -v t="$trip_ns" -v p="$pair_ns" -v b="$trip_bytes" -v term="$term" -v n="$N" \
+    -v kind="$floor_kind" 'BEGIN {
+    printf "%-15s round trip %7.3f ms   bare exec pair (%s) %7.3f ms   ratio %.2fx (target <= 2.5x)   %d bytes to the terminal (target < 3072)   N=%d\n",
+      term, t / 1e6, kind, p / 1e6, t / p, b, n }'
 done

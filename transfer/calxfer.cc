@@ -213,9 +213,17 @@ bool TransferResults(Pc& pc, TransferState& s) {
     return false;
   }
   const int64_t records = RecordCount(length, transfer_record::kLength);
+  // Two files change on a first transfer, and no order makes that one step. The flag goes
+  // first and reaches the disk before the group is written: stopped in between, the gage
+  // takes transfers and has none, and the next transfer to it writes its first group. The
+  // other way round a group would stand in the file of a gage left refusing transfers, and
+  // with a file no longer empty it would never be enabled.
   if (records == 0 && s.block.first_transfer == "N" && !s.gage.receives_transfers()) {
     s.gage.EnableTransfers();
-    Guard(s, Place::kTransferRewriteGage, [&] { files.Put(kGageFile, gage, s.gage.bytes); });
+    Guard(s, Place::kTransferRewriteGage, [&] {
+      files.Put(kGageFile, gage, s.gage.bytes);
+      files.Flush(kGageFile);
+    });
   }
   if (!s.gage.receives_transfers()) {
     files.Close(kTransferFile);

@@ -100,6 +100,7 @@ TEST_F(DosFilesTest, HostFailuresBecomeDosCodes) {
   };
   const Case cases[] = {
       {"full disk", FaultyFs::Op::kWrite, ENOSPC, dos::kDiskFull},
+      {"file-size limit", FaultyFs::Op::kWrite, EFBIG, dos::kDiskFull},
       {"write-protected", FaultyFs::Op::kWrite, EACCES, dos::kPermissionDenied},
       {"read-only file system", FaultyFs::Op::kOpen, EROFS, dos::kPermissionDenied},
       {"I/O error", FaultyFs::Op::kWrite, EIO, dos::kDeviceIo},
