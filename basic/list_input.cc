@@ -10,6 +10,7 @@ class Reader {
   explicit Reader(std::string_view text) : text_(text.substr(0, text.find(kEndOfFile))) {}
 
   bool AtEnd() const { return pos_ >= text_.size(); }
+  std::string_view Rest() const { return AtEnd() ? std::string_view() : text_.substr(pos_); }
 
   std::string Item() {
     while (!AtEnd() && text_[pos_] == ' ') ++pos_;
@@ -56,11 +57,18 @@ class Reader {
 
 }  // namespace
 
-std::vector<std::string> ReadListItems(std::string_view text, size_t count) {
+std::vector<std::string> ReadListItems(std::string_view text, size_t count,
+                                       std::string_view& rest) {
   Reader reader(text);
   std::vector<std::string> items;
   while (items.size() < count && !reader.AtEnd()) items.push_back(reader.Item());
+  rest = reader.Rest();
   return items;
+}
+
+std::vector<std::string> ReadListItems(std::string_view text, size_t count) {
+  std::string_view rest;
+  return ReadListItems(text, count, rest);
 }
 
 }  // namespace spc

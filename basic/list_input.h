@@ -14,5 +14,7 @@ namespace spc {
 // up to the item's end is dropped. A Ctrl+Z ends the file. Reads at most `count` items; fewer
 // come back when the file ends first (INPUT # then fails with "Input past end").
 std::vector<std::string> ReadListItems(std::string_view text, size_t count);
+// The same, with `rest` set to what follows the last item read (up to a Ctrl+Z).
+std::vector<std::string> ReadListItems(std::string_view text, size_t count, std::string_view& rest);
 
 }  // namespace spc

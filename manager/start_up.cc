@@ -1,5 +1,6 @@
 #include "manager/start_up.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,33 @@ constexpr float kChartFactors[5][4] = {
   pc.EndProgram(1);
 }
 
+// An empty data root is the current directory, but one that comes with no display type and
+// no colour set either is a damaged file (a file of commas or blank lines): taken as it is,
+// it would start a new data set in the working directory without a word.
+[[noreturn]] void RefuseSystemParameters(Pc& pc, ManagerState& s, const std::string& damage) {
+  TextDisplay& d = pc.display();
+  d.SetActivePage(0);
+  d.SetVisiblePage(0);
+  d.Color(s.attrs.normal_fg, s.attrs.normal_bg);
+  d.Cls();
+  d.PrintAt(11, 10, std::string(kSystemParametersFile) + " NAMES NO DATA ROOT:");
+  d.PrintAt(12, 10, damage);
+  d.PrintAt(13, 10, "PUT " + std::string(kSystemParametersFile) + " RIGHT, THEN START AGAIN.");
+  d.PrintAt(14, 10, "PRESS ANY KEY TO EXIT.");
+  pc.WaitKey();
+  pc.EndProgram(1);
+}
+
 }  // namespace
+
+std::string DamageOfSystemParameters(const std::vector<std::string>& items, std::string_view rest) {
+  if (items.size() < 4 || !items[0].empty() || !items[1].empty() || !items[2].empty()) return "";
+  if (rest.find_first_not_of(" \r\n") == std::string_view::npos)
+    return "ITS FIRST THREE ITEMS ARE EMPTY.";
+  std::string_view more;
+  const size_t count = 4 + ReadListItems(rest, SIZE_MAX, more).size();
+  return "IT HOLDS " + std::to_string(count) + " ITEMS, THE FIRST THREE EMPTY.";
+}
 
 void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& table) {
   if (handoff_code != 0) return;
@@ -71,14 +98,19 @@ void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& t
 }
 
 void ReadSystemParameters(Pc& pc, ManagerState& s) {
+  std::string damage;
   Guarded(*s.trap, PlaceNumber(Place::kReadSystemParameters), [&] {
-    std::vector<std::string> items = ReadListItems(pc.files().ReadFile(kSystemParametersFile), 4);
+    const std::string text = pc.files().ReadFile(kSystemParametersFile);
+    std::string_view rest;
+    std::vector<std::string> items = ReadListItems(text, 4, rest);
     if (items.size() < 4) throw DosError(dos::kInputPastEnd, kSystemParametersFile);
+    damage = DamageOfSystemParameters(items, rest);
     s.shared.data_root = items[0];
     s.shared.display_type = items[1];
     s.shared.colour_set = items[2];
     s.shared.report_heading = items[3];
   });
+  if (!damage.empty()) RefuseSystemParameters(pc, s, damage);
   if (s.shared.display() == DisplayType::kMonochromeGraphics) s.shared.colour_set = "M";
 }
 

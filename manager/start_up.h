@@ -2,6 +2,9 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "manager/state/manager_state.h"
 #include "platform/pc.h"
@@ -16,8 +19,13 @@ inline constexpr char kSystemParametersFile[] = "SP.DAT";
 void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& table);
 
 // Reads the four items of SP.DAT into the shared block (under the trap; fewer than four
-// items fail as "Input past end"). Display type "H" forces colour set "M".
+// items fail as "Input past end"). Display type "H" forces colour set "M". A damaged file
+// that names no data root is refused on the screen and the program ends, touching no file.
 void ReadSystemParameters(Pc& pc, ManagerState& s);
+
+// What is wrong with SP.DAT's items and what follows them, "" when nothing: a data root, a
+// display type and a colour set all empty.
+std::string DamageOfSystemParameters(const std::vector<std::string>& items, std::string_view rest);
 
 // Everything from the armed trap (s.trap) to the hand-off dispatcher: family code, volume
 // letter, system parameters on a fresh start, display attributes, chart constants, the data

@@ -55,6 +55,43 @@ TEST_F(ManagerRun, ShortSpDatIsInputPastEnd) {
   EXPECT_EQ(Text(25, 3, 36), "SYSTEM ERROR #  62  AT LINE #  100 .");
 }
 
+// An empty data root is the current directory; one that a damaged file gives is refused
+// before any file is touched, and the program ends.
+TEST_F(ManagerRun, ASpDatThatNamesNoDataRootIsRefused) {
+  struct Case {
+    std::string text;
+    const char* damage;  // "" when the file is taken
+  };
+  const Case cases[] = {
+      {std::string(10000, ','), "IT HOLDS 10000 ITEMS, THE FIRST THREE EMPTY."},
+      {"\r\n\r\n\r\n\r\n", "ITS FIRST THREE ITEMS ARE EMPTY."},
+      {",,,HEADING\r\n", "ITS FIRST THREE ITEMS ARE EMPTY."},
+      {",C,C,ACME, INC.\r\n", ""},          // a comma in the heading: more items, still a file
+      {"\r\nC\r\nC\r\nX\r\n", ""},          // the working directory, as meant
+      {"\r\nC\r\nC\r\nX\r\n\r\n\r\n", ""},  // blank lines after the items
+      {"C:\\SPC\\\r\nC\r\nC\r\nX\r\nNOTE\r\n", ""},  // a root named: more is read past
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    if (m.Exists("IRXDATA\\A")) m.files().Delete("IRXDATA\\VOL-LBL");
+    m.WriteFile("SP.DAT", c.text);
+    const bool refused = *c.damage != '\0';
+    if (refused) {
+      ASSERT_FALSE(m.Exists("IRXDATA"));
+      Start("");
+      EXPECT_EQ(Text(11, 10, 26), "SP.DAT NAMES NO DATA ROOT:");
+      EXPECT_EQ(m.Screen().find(c.damage) != std::string::npos, true) << m.Screen();
+      EXPECT_EQ(Text(14, 10, 22), "PRESS ANY KEY TO EXIT.");
+      m.Keys("\"x\"");
+      EXPECT_EQ(m.Run("IRX-MAN").ending, test::Ending::kEnded);
+      EXPECT_FALSE(m.Exists("IRXDATA"));  // nothing was made
+    } else {
+      Start("");
+      EXPECT_NE(Text(11, 10, 26), "SP.DAT NAMES NO DATA ROOT:") << m.Screen();
+    }
+  }
+}
+
 TEST_F(ManagerRun, MissingDataRootEndsAtTheLabelFile) {
   m.WriteFile("SP.DAT", "C:\\NOWHERE\\\r\nC\r\nC\r\nX\r\n");
   Start("");
