@@ -14,9 +14,9 @@ namespace {
 constexpr int64_t kHeaderRecord = 1;
 constexpr int kMarkerSample = 1;  // record 2 carries the deleted-study mark
 
-// Slots a sample record of `bytes` holds.
-size_t SlotsIn(const std::string& bytes) {
-  return bytes.size() > kFirstSlotOffset ? (bytes.size() - kFirstSlotOffset) / kSlotWidth : 0;
+// Slots a sample record of `length` bytes holds.
+size_t SlotsIn(size_t length) {
+  return length > kFirstSlotOffset ? (length - kFirstSlotOffset) / kSlotWidth : 0;
 }
 
 }  // namespace
@@ -156,9 +156,25 @@ void DataStore::WriteStudyHeader(const StudyHeader& header) {
 }
 
 SampleRecord DataStore::ReadSample(int sample) {
-  const std::string bytes =
-      Get(kSampleFile, int64_t{sample} + 1, SampleLength(), places_.read_sample);
-  return DecodeSampleRecord(bytes, static_cast<int>(SlotsIn(bytes)));
+  return ReadSamples(sample, sample).front();
+}
+
+std::vector<SampleRecord> DataStore::ReadSamples(int first, int last) {
+  std::vector<SampleRecord> samples;
+  if (last < first) return samples;
+  const size_t length = SampleLength();
+  const int64_t count = int64_t{last} - first + 1;
+  std::string bytes;
+  if (!Run(places_.read_sample,
+           [&] { bytes = pc_.files().GetRecords(kSampleFile, int64_t{first} + 1, count); }))
+    bytes.clear();
+  bytes.resize(length * static_cast<size_t>(count), '\0');
+  const int slots = static_cast<int>(SlotsIn(length));
+  samples.reserve(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i)
+    samples.push_back(
+        DecodeSampleRecord(bytes.substr(static_cast<size_t>(i) * length, length), slots));
+  return samples;
 }
 
 bool DataStore::WriteSample(int sample, const SampleRecord& record) {
@@ -166,7 +182,7 @@ bool DataStore::WriteSample(int sample, const SampleRecord& record) {
   std::string bytes = Get(kSampleFile, number, SampleLength(), places_.read_sample);
   SampleRecord fitted = record;
   // Slots past the record's end belong to no characteristic of this product.
-  if (fitted.slots.size() > SlotsIn(bytes)) fitted.slots.resize(SlotsIn(bytes));
+  if (fitted.slots.size() > SlotsIn(bytes.size())) fitted.slots.resize(SlotsIn(bytes.size()));
   EncodeSampleRecord(bytes, fitted);
   return Put(kSampleFile, number, bytes, places_.write_sample);
 }

@@ -120,6 +120,9 @@ class DataStore {
   void WriteStudyHeader(const StudyHeader& header);
   // Sample k (k > 0), record k + 1; zero bytes past the end.
   SampleRecord ReadSample(int sample);
+  // Samples first..last (first >= 0) in one read, zero bytes past the end; all zero bytes
+  // when the read failed and the trap went on.
+  std::vector<SampleRecord> ReadSamples(int first, int last);
   // Record k + 1 read, its fields replaced, written back.
   bool WriteSample(int sample, const SampleRecord& record);
   // NS = file length / L - 1, rounded; 0 for a header-only or empty file or a failure.

@@ -56,9 +56,8 @@ int RetrievalEnd(const SharedBlock& b) {
 int CountNonDeleted(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
   int count = 0;
-  for (int k = b.range_from; k <= RetrievalEnd(b); ++k) {
-    if (FlagIn(ReadSampleRecord(pc, s, k), b.characteristic_number) == SampleFlag::kValid) ++count;
-  }
+  for (const SampleRecord& r : StoreOf(pc, s).ReadSamples(b.range_from, RetrievalEnd(b)))
+    if (FlagIn(r, b.characteristic_number) == SampleFlag::kValid) ++count;
   b.non_deleted_count = static_cast<int16_t>(count);
   return count;
 }
@@ -70,8 +69,7 @@ void RetrieveSamples(Pc& pc, ManagerState& s) {
   const bool show_deleted = DeletedSamplesShown(b);
   int valid = 0;
   int n = 0;
-  for (int k = b.range_from; k <= RetrievalEnd(b); ++k) {
-    const SampleRecord r = ReadSampleRecord(pc, s, k);
+  for (const SampleRecord& r : StoreOf(pc, s).ReadSamples(b.range_from, RetrievalEnd(b))) {
     const SampleFlag flag = FlagIn(r, c);
     if (flag == SampleFlag::kValid) ++valid;
     if (flag == SampleFlag::kDeleted && !show_deleted) continue;
