@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,8 @@ class BesideSelf : public ProgramHost {
 };
 
 struct CommandLine {
+  bool help = false;
+  bool version = false;
   std::optional<std::string> handoff_fd;
   std::optional<std::string> keys;
   bool dump = false;
@@ -65,7 +68,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--handoff-fd" && i + 1 < argc) {
+    if (a == "--help") {
+      cl.help = true;
+    } else if (a == "--version") {
+      cl.version = true;
+    } else if (a == "--handoff-fd" && i + 1 < argc) {
       cl.handoff_fd = argv[++i];
     } else if (a == "--keys" && i + 1 < argc) {
       cl.keys = argv[++i];
@@ -237,11 +244,94 @@ void IgnoreFileSizeSignal() {
   ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+bool IsValueWord(const std::string& word) {
+  if (word.empty()) return false;
+  for (char c : word)
+    if (!((c >= 'A' && c <= 'Z') || c == '-' || c == '_')) return false;
+  return true;
+}
+
 }  // namespace
 
-int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv) {
+const char* PackageVersion() {
+#ifdef SPC_VERSION
+  return SPC_VERSION;
+#else
+  return "0";
+#endif
+}
+
+std::string ProgramUsage(const ProgramInfo& info) {
+  std::string usage = "usage: " + info.name;
+  if (!info.options.empty()) usage += " " + info.options;
+  usage +=
+      " [--keys SCRIPT] [--dump] [--dump-png FILE]\n       " + info.name + " --help | --version\n";
+  if (!info.summary.empty()) usage += "\n" + info.name + ": " + info.summary + "\n";
+  usage +=
+      "\n  --keys SCRIPT    run without a terminal on a key script (docs/key-scripts.md)\n"
+      "  --dump           print the final screen as text\n"
+      "  --dump-png FILE  write the final screen as a PNG picture\n"
+      "  --help           print this and exit\n"
+      "  --version        print the package's version and exit\n";
+  return usage;
+}
+
+std::string CheckProgramArguments(const ProgramInfo& info, const std::vector<std::string>& args) {
+  // The program's own options, and whether each takes a value, from its usage words.
+  std::vector<std::pair<std::string, bool>> known;
+  bool positional = false;
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : info.options + " ") {
+    if (c == ' ' || c == '[' || c == ']' || c == '|') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (c == '[') words.push_back("[");
+    } else {
+      word += c;
+    }
+  }
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i].rfind("--", 0) == 0) {
+      known.emplace_back(words[i], i + 1 < words.size() && IsValueWord(words[i + 1]));
+    } else if (words[i] == "[" && i + 1 < words.size() && IsValueWord(words[i + 1])) {
+      positional = true;
+    }
+  }
+  size_t plain = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() > 1 && a[0] == '-') {
+      auto it =
+          std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == a; });
+      if (it == known.end()) return "unknown option " + a;
+      if (it->second && ++i >= args.size()) return a + " needs a value";
+    } else if (!positional || ++plain > 1) {
+      return "unexpected argument " + a;
+    }
+  }
+  return "";
+}
+
+int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char** argv) {
   IgnoreFileSizeSignal();
+  const std::string& name = info.name;
   const CommandLine cl = ParseCommandLine(argc, argv);
+  if (cl.help) {
+    Show(ProgramUsage(info));
+    return 0;
+  }
+  if (cl.version) {
+    Show(name + " (SPC package) " + PackageVersion() + "\n");
+    return 0;
+  }
+  // A hand-off carries no options: a program started by another is not checked again.
+  if (!cl.handoff_fd) {
+    if (const std::string wrong = CheckProgramArguments(info, cl.args); !wrong.empty()) {
+      std::fprintf(stderr, "%s: %s\n%s", name.c_str(), wrong.c_str(), ProgramUsage(info).c_str());
+      return 2;
+    }
+  }
   std::optional<Handoff> handed = ReadHandedOver(name, cl);
   if (!handed) return 2;
   // A headless run goes on headless: the program before hands on the rest of its script.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -10,11 +11,32 @@ namespace spc {
 
 using ProgramMain = void (*)(Pc&);
 
-// Command line: NAME [--handoff-fd N] [--keys SCRIPT] [--dump] [--dump-png FILE] [ARGS...].
-// --handoff-fd is how a program passes the hand-off to the next (descriptor N of a sealed
-// memory file, see handoff_file.h); --keys runs headless on a key script (also used when
-// there is no terminal; the rest of the script goes on to the programs started), --dump
-// prints the final screen and --dump-png writes it as a picture.
-int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv);
+// What a program says of itself on --help: a line of what it is, and the options of its own
+// in the form "--import FILE --print [RESULTS-FILE]": an option followed by an upper-case word
+// takes a value; a bracketed upper-case word allows one argument that is no option.
+struct ProgramInfo {
+  std::string name;
+  std::string summary;
+  std::string options;
+};
+
+// The package's version, as --version prints it.
+const char* PackageVersion();
+
+// Command line: NAME [--handoff-fd N] [--keys SCRIPT] [--dump] [--dump-png FILE] [OPTIONS...],
+// or NAME --help, or NAME --version. --handoff-fd is how a program passes the hand-off to the
+// next (descriptor N of a sealed memory file, see handoff_file.h); --keys runs headless on a
+// key script (also used when there is no terminal; the rest of the script goes on to the
+// programs started), --dump prints the final screen and --dump-png writes it as a picture.
+// --help prints the usage on standard output and --version the version, each exiting 0
+// before anything starts; an option the program does not know prints the usage on standard
+// error and exits 2.
+int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char** argv);
+
+// The usage text of a program.
+std::string ProgramUsage(const ProgramInfo& info);
+// Whether the arguments left after the runner's own options are the program's: "" when they
+// are, else what is wrong ("unknown option --x", "--import needs a value").
+std::string CheckProgramArguments(const ProgramInfo& info, const std::vector<std::string>& args);
 
 }  // namespace spc

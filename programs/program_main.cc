@@ -8,5 +8,7 @@ void SPC_PROGRAM_ENTRY(Pc& pc);  // defined in the program's own folder
 }  // namespace spc
 
 int main(int argc, char** argv) {
-  return spc::RunProgramProcess(SPC_PROGRAM_NAME, spc::SPC_PROGRAM_ENTRY, argc, argv);
+  return spc::RunProgramProcess(
+      spc::ProgramInfo{SPC_PROGRAM_NAME, SPC_PROGRAM_SUMMARY, SPC_PROGRAM_OPTIONS},
+      spc::SPC_PROGRAM_ENTRY, argc, argv);
 }

@@ -23,7 +23,7 @@ struct Entry {
 };
 
 constexpr std::array kPrograms = {
-#define SPC_PROGRAM(name, entry) Entry{name, entry},
+#define SPC_PROGRAM(name, entry, summary, options) Entry{name, entry},
 #include "programs/program_list.h"
 #undef SPC_PROGRAM
 };

@@ -51,5 +51,9 @@ void Look(spc::Pc& pc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return spc::RunProgramProcess("spc_graphics_look", Look, argc, argv);
+  return spc::RunProgramProcess(
+      spc::ProgramInfo{"spc_graphics_look",
+                       "draws a test picture in the graphics modes (720: the 720 x 348 mode)",
+                       "[MODE]"},
+      Look, argc, argv);
 }
