@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ double OpenAll(const std::string& root, const std::vector<std::string>& names) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char kUsage[] =
+      "usage: spc_bench_names [FILES]\n       spc_bench_names --help | --version\n\n"
+      "Times opening FILES files by DOS name, upper against lower case (8000 by default).\n";
+  if (auto status = spc::ToolOptions(argc, argv, "spc_bench_names", kUsage)) return *status;
   const int count = argc > 1 ? std::atoi(argv[1]) : 8000;
   const std::vector<std::string> names = VolumeNames(count);
   const char* tmp = std::getenv("TMPDIR");

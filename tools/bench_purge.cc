@@ -20,6 +20,7 @@
 #include "store/file_names.h"
 #include "store/purge_files.h"
 #include "tools/store_machine.h"
+#include "tools/tool_options.h"
 
 namespace spc {
 namespace {
@@ -101,8 +102,12 @@ int Run(const std::string& dir, int samples, int rounds) {
 }  // namespace spc
 
 int main(int argc, char** argv) {
+  static const char kUsage[] =
+      "usage: spc_bench_purge DIRECTORY [SAMPLES [ROUNDS]]\n"
+      "       spc_bench_purge --help | --version\n";
+  if (auto status = spc::ToolOptions(argc, argv, "spc_bench_purge", kUsage)) return *status;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: spc_bench_purge DIRECTORY [SAMPLES [ROUNDS]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const int samples = argc > 2 ? std::atoi(argv[2]) : 32767;

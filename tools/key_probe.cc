@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "tools/tool_options.h"
 
 namespace spc {
 namespace {
@@ -65,7 +66,15 @@ void ListKeys(FrontEnd& terminal) {
 }  // namespace
 }  // namespace spc
 
-int main() {
+int main(int argc, char** argv) {
+  static const char kUsage[] =
+      "usage: spc_key_probe\n       spc_key_probe --help | --version\n\n"
+      "Shows the name of every key the terminal sends, as a key script names it.\n";
+  if (auto status = spc::ToolOptions(argc, argv, "spc_key_probe", kUsage)) return *status;
+  if (argc > 1) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   if (!isatty(0) || !isatty(1)) {
     std::fputs("spc_key_probe: runs in a terminal only\n", stderr);
     return 2;

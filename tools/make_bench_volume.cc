@@ -17,6 +17,7 @@
 #include "store/file_names.h"
 #include "store/sample_file.h"
 #include "tools/store_machine.h"
+#include "tools/tool_options.h"
 
 namespace spc {
 namespace {
@@ -91,8 +92,12 @@ int Make(const std::string& dir, int products, int characteristics, int samples)
 }  // namespace spc
 
 int main(int argc, char** argv) {
+  static const char kUsage[] =
+      "usage: spc_bench_volume DIRECTORY [PRODUCTS [CHARACTERISTICS [SAMPLES]]]\n"
+      "       spc_bench_volume --help | --version\n";
+  if (auto status = spc::ToolOptions(argc, argv, "spc_bench_volume", kUsage)) return *status;
   if (argc < 2) {
-    std::cerr << "usage: spc_bench_volume DIRECTORY [PRODUCTS [CHARACTERISTICS [SAMPLES]]]\n";
+    std::cerr << kUsage;
     return 2;
   }
   const int products = argc > 2 ? std::atoi(argv[2]) : 200;

@@ -16,6 +16,7 @@
 #include "store/file_names.h"
 #include "store/sample_file.h"
 #include "tools/store_machine.h"
+#include "tools/tool_options.h"
 
 namespace spc {
 namespace {
@@ -208,8 +209,12 @@ int MakeDemo(const std::string& dir) {
 }  // namespace spc
 
 int main(int argc, char** argv) {
+  static const char kUsage[] =
+      "usage: spc_demo DIRECTORY\n       spc_demo --help | --version\n\n"
+      "Makes a demo data set (SP.DAT and a few products with studies) in DIRECTORY.\n";
+  if (auto status = spc::ToolOptions(argc, argv, "spc_demo", kUsage)) return *status;
   if (argc != 2) {
-    std::cerr << "usage: spc_demo DIRECTORY\n";
+    std::cerr << kUsage;
     return 2;
   }
   return spc::MakeDemo(argv[1]);

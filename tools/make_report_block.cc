@@ -21,6 +21,7 @@
 #include "store/records.h"
 #include "store/shared_block.h"
 #include "tools/reference_block.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ constexpr Sample kSamples[] = {
 }  // namespace
 
 int main(int all_argc, char** argv) {
+  static const char kUsage[] =
+      "usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES]]] -- PROGRAM "
+      "[ARGS]\n       spc_report_block --help | --version\n\n"
+      "Makes a shared block and study files in DIRECTORY and starts PROGRAM with the block.\n";
+  if (auto status = spc::ToolOptions(all_argc, argv, "spc_report_block", kUsage)) return *status;
   // What follows "--" is the program to start with the block.
   int argc = all_argc;
   for (int i = 1; i < all_argc; ++i) {
