@@ -218,9 +218,10 @@ void ShowHeaders(Entry& e, int characteristic) {
   e.pc.display().PrintAt(9, kPanel, PrintUsing("SAMPLES IN STUDY: #####", {e.ns}));
 }
 
+// Each message from a row of its own, wrapped over as many rows as it needs.
 void ShowMessages(Entry& e) {
   int row = 15;
-  for (const std::string& m : e.messages) e.pc.display().PrintAt(row++, kPanel, m.substr(0, 30));
+  for (const std::string& m : e.messages) row = PrintPanelText(e.pc, row, m);
   e.messages.clear();
 }
 
@@ -413,7 +414,6 @@ bool EditSample(Entry& e, int k, bool is_new) {
   int c = std::clamp<int>(e.b.characteristic_number, 1, e.n());
   int f = 1;
   DrawForm(e, form, k, is_new, c);
-  TextDisplay& d = e.pc.display();
   for (;;) {
     const FieldPlace place = FieldOf(e, f);
     std::string& text = FieldText(e, form, c, f);
@@ -460,7 +460,7 @@ bool EditSample(Entry& e, int k, bool is_new) {
         BlankPanelRow(e.pc, 15);
         if (auto fault = CheckForm(e, form, values)) {
           ShowInvalidData(e.pc);
-          d.PrintAt(15, kPanel, fault->what.substr(0, 30));
+          PrintPanelText(e.pc, 15, fault->what);
           if (fault->characteristic != c && fault->field >= 4) {
             c = fault->characteristic;
             DrawCharacteristicPart(e, form, c);
@@ -525,7 +525,7 @@ void Refuse(Entry& e, const std::string& reason) {
   DrawFrame(e.pc, e.ctx, "SAMPLE DATA ENTRY");
   SetNormalColours(e.pc, e.ctx);
   ShowProductHeader(e.pc, e.ctx, e.b.product_name, e.b.product_id);
-  e.pc.display().PrintAt(15, kPanel, reason);
+  PrintPanelText(e.pc, 15, reason);
   e.pc.display().PrintAt(24, kPanel, "<F2> EXIT");
   while (GetKey(e.pc) != key::Extended(key::kF2)) {
   }

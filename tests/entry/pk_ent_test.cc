@@ -378,6 +378,17 @@ TEST_F(Entry, RefusesADeletedStudy) {
   EXPECT_EQ(m.Text(15, 49, 23), "DELETED STUDY IN MEMORY");
 }
 
+// A reason longer than the panel's 30 columns goes on over its rows, not over the frame.
+TEST_F(Entry, ARefusalIsWrappedInThePanel) {
+  SharedBlock b = Block();
+  b.characteristic_count = 0;
+  Run("", b);
+  EXPECT_EQ(m.Text(15, 49, 30), "THE PRODUCT HAS NO            ");
+  EXPECT_EQ(m.Text(16, 49, 30), "CHARACTERISTIC                ");
+  EXPECT_EQ(m.Char(15, 80), 0xBA);
+  EXPECT_EQ(m.Char(16, 1), 0xBA);
+}
+
 TEST_F(Entry, DamagedBlockLeavesForThePackageMenu) {
   m.StopAt("PK-MAN");
   m.Keys("x");
