@@ -11,6 +11,8 @@
 #include "basic/round_to.h"
 #include "basic/rounding.h"
 #include "basic/trim.h"
+#include "entry/import_files.h"
+#include "entry/sample_csv.h"
 #include "handed/disk_error_trap.h"
 #include "handed/handed_block.h"
 #include "platform/keys.h"
@@ -86,10 +88,6 @@ struct Entry {
       : pc(p), b(std::move(block)), trap(p), store(p, trap, VolumeOf(b), EntryPlaces()) {}
   int n() const { return static_cast<int>(chars.size()); }
 };
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 std::string ReadingMask(int right) {
   std::string mask(9, '#');
@@ -495,29 +493,42 @@ void Import(Entry& e) {
     e.messages = {"FILE NOT FOUND:", name, "NOTHING IMPORTED."};
     return;
   }
-  std::string text;
-  Guarded(e.trap, PlaceNumber(Place::kEntryReadImportFile),
-          [&] { text = e.pc.files().ReadFile(name); });
-  ImportCheck check = CheckSampleCsv(text, e.chars, e.readings);
-  if (check.error.empty() && e.ns + static_cast<int64_t>(check.samples.size()) > kMaxSampleNumber)
-    check.error = "OVER 32767 SAMPLES IN STUDY";
-  if (!check.error.empty()) {
-    e.messages = {check.bad_line > 0 ? "CSV LINE " + NumText(check.bad_line) + " REFUSED:"
-                                     : "CSV FILE REFUSED:",
-                  check.error, "NOTHING IMPORTED."};
-    return;
-  }
-  for (const ImportedSample& sample : check.samples) {
+  // The samples as the records they become, as many as the study has room for: a file of
+  // more is refused whole, so memory stays bounded whatever the file's size.
+  const int room = kMaxSampleNumber - e.ns;
+  std::string records;
+  int64_t taken = 0;
+  SampleCsvChecker check(e.chars, e.readings, [&](const ImportedSample& sample) {
+    if (taken++ >= room) return;
     SampleForm form;
     form.date = sample.date;
     form.time = sample.time;
     form.comment = sample.comment;
     form.slots.resize(static_cast<size_t>(e.n()));
+    // The first lands where the sample file may hold bytes past its last whole record.
+    const std::string base = taken == 1 ? ReadSampleBytes(e, e.ns + 1)
+                                        : std::string(static_cast<size_t>(e.length), '\0');
+    records += EncodeForm(e, base, form, sample.readings);
+  });
+  ReadInBlocks(e.store, name, Place::kEntryReadImportFile,
+               [&](std::string_view block) { return check.Feed(block); });
+  CsvVerdict verdict = check.Finish();
+  if (verdict.error.empty() && e.ns + verdict.samples > kMaxSampleNumber)
+    verdict.error = "OVER 32767 SAMPLES IN STUDY";
+  if (!verdict.error.empty()) {
+    e.messages = {verdict.bad_line > 0
+                      ? "CSV LINE " + std::to_string(verdict.bad_line) + " REFUSED:"
+                      : "CSV FILE REFUSED:",
+                  verdict.error, "NOTHING IMPORTED."};
+    return;
+  }
+  const auto length = static_cast<size_t>(e.length);
+  for (size_t at = 0; at < records.size(); at += length) {
     const int k = e.ns + 1;
-    WriteSampleBytes(e, k, EncodeForm(e, ReadSampleBytes(e, k), form, sample.readings));
+    WriteSampleBytes(e, k, records.substr(at, length));
     e.ns = k;
   }
-  e.messages = {NumText(static_cast<int>(check.samples.size())) + " SAMPLES IMPORTED."};
+  e.messages = {NumText(static_cast<int>(verdict.samples)) + " SAMPLES IMPORTED."};
 }
 
 // A block that cannot be worked on: the reason, and F2 hands it back.
@@ -606,128 +617,6 @@ void Run(Entry& e) {
 }
 
 }  // namespace
-
-std::optional<float> CheckedReading(std::string_view text, int left, int right) {
-  const std::string t = Trim(text);
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  std::string whole;
-  while (i < t.size() && IsDigit(t[i])) whole += t[i++];
-  std::string fraction;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && IsDigit(t[i])) fraction += t[i++];
-  }
-  if (i != t.size() || (whole.empty() && fraction.empty())) return std::nullopt;
-  const size_t significant = whole.find_first_not_of('0');
-  const int whole_digits =
-      significant == std::string::npos ? 0 : static_cast<int>(whole.size() - significant);
-  if (whole_digits > left || static_cast<int>(fraction.size()) > right) return std::nullopt;
-  return RoundTo(static_cast<float>(LeadingNumber(t)), right);
-}
-
-std::optional<std::string> CheckedTime(std::string_view text) {
-  const std::string t = Trim(text);
-  if (t.empty()) return std::string();
-  const size_t colon = t.find(':');
-  if (colon == std::string::npos || colon == 0 || colon > 2 || t.size() != colon + 3)
-    return std::nullopt;
-  for (size_t i = 0; i < t.size(); ++i)
-    if (i != colon && !IsDigit(t[i])) return std::nullopt;
-  const int hours = std::stoi(t.substr(0, colon));
-  const int minutes = std::stoi(t.substr(colon + 1));
-  if (hours > 23 || minutes > 59) return std::nullopt;
-  return (hours < 10 ? "0" : "") + NumText(hours) + ":" + t.substr(colon + 1);
-}
-
-std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        fields.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  if (quoted) return std::nullopt;
-  return fields;
-}
-
-ImportCheck CheckSampleCsv(std::string_view text, const std::vector<Characteristic>& chars,
-                           int readings) {
-  ImportCheck out;
-  // A byte order mark, as spreadsheets write before a UTF-8 file, belongs to no field.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
-
-  const size_t want = 3 + chars.size() * static_cast<size_t>(readings);
-  auto refuse = [&](int line, std::string what) {
-    out.samples.clear();
-    out.bad_line = line;
-    out.error = what.substr(0, 30);
-    return out;
-  };
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    const auto fields = SplitCsvLine(lines[i]);
-    if (!fields) return refuse(number, "A QUOTE IS NOT CLOSED");
-    if (i == 0 && UpperCase(Trim((*fields)[0])) == "DATE") continue;
-    if (fields->size() != want)
-      return refuse(number, NumText(static_cast<int>(fields->size())) + " FIELDS, NOT " +
-                                NumText(static_cast<int>(want)));
-    ImportedSample sample;
-    const auto date = NormaliseDate((*fields)[0]);
-    if (!date) return refuse(number, "DATE IS NOT MM-DD-YYYY");
-    sample.date = *date;
-    const auto time = CheckedTime((*fields)[1]);
-    if (!time) return refuse(number, "TIME IS NOT HH:MM");
-    sample.time = *time;
-    sample.comment = UpperCase(Trim((*fields)[2]));
-    if (sample.comment.size() > kSampleCommentWidth)
-      return refuse(number, "COMMENT OVER 20 CHARACTERS");
-    for (char ch : sample.comment)
-      if (ch < ' ' || ch > '~') return refuse(number, "COMMENT HAS A BAD CHARACTER");
-    size_t field = 3;
-    for (size_t c = 0; c < chars.size(); ++c) {
-      std::array<float, kMaxReadings> values{};
-      for (int j = 1; j <= readings; ++j, ++field) {
-        const auto v =
-            CheckedReading((*fields)[field], chars[c].digits_left, chars[c].digits_right);
-        if (!v)
-          return refuse(number, "CHAR. " + NumText(static_cast<int>(c) + 1) + " READING " +
-                                    NumText(j) + " BAD VALUE");
-        values[static_cast<size_t>(j) - 1] = *v;
-      }
-      sample.readings.push_back(values);
-    }
-    out.samples.push_back(sample);
-  }
-  if (out.samples.empty()) return refuse(0, "THE FILE HOLDS NO SAMPLE");
-  return out;
-}
 
 void PkEntMain(Pc& pc) {
   Entry e(pc, HandedBlockOrPackageMenu(pc, "PK-ENT"));

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "basic/round_to.h"
+#include "basic/trim.h"
+#include "entry/sample_csv.h"
 #include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
@@ -106,6 +109,13 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
       {"too big", "03-07-1994,08:00,,1,100,0,0\n", 1, "CHAR. 1 READING 2 BAD VALUE", 0},
       {"quote", "03-07-1994,08:00,\"a,b,1,2,0,0\n", 1, "A QUOTE IS NOT CLOSED", 0},
       {"header alone", header, 0, "THE FILE HOLDS NO SAMPLE", 0},
+      {"doubled quotes", "3/7/94,8:00,\"SAY \"\"HI\"\"\",12.5,12.4,0.051,0.052\n", 0, "", 1},
+      // Only the CR just before the LF ends the line; another is part of the last field.
+      {"CR CR LF", "3/7/94,8:00,,12.5,12.4,0.051,0.052\r\r\n", 1, "CHAR. 2 READING 2 BAD VALUE", 0},
+      {"CR at the very end", "3/7/94,8:00,,12.5,12.4,0.051,0.052\r", 0, "", 1},
+      {"blanks only inside", good + "   \n" + good, 2, "1 FIELDS, NOT 7", 0},
+      {"part of a byte order mark", "\xEF\xBB", 1, "1 FIELDS, NOT 7", 0},
+      {"a byte order mark alone", "\xEF\xBB\xBF", 0, "THE FILE HOLDS NO SAMPLE", 0},
       {"empty", "", 0, "THE FILE HOLDS NO SAMPLE", 0},
   };
   for (const Case& c : cases) {
@@ -124,6 +134,82 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
   EXPECT_EQ(ok.samples[0].readings[0][1], -3.0f);
   EXPECT_EQ(ok.samples[0].readings[1][0], RoundTo(0.051f, 3));
   EXPECT_EQ(ok.samples[0].readings[1][1], 1.0f);
+}
+
+// The verdict does not depend on where the pieces fed end: a byte order mark, a CR LF or a
+// doubled quote cut in two reads as it does whole.
+TEST(SampleCsvChecker, TheSameVerdictWhereverThePiecesEnd) {
+  const std::string good = "3/7/94,8:00,\"A, \"\"B\"\"\",12.5,12.4,0.051,0.052\r\n";
+  const std::string texts[] = {
+      "\xEF\xBB\xBF"
+      "DATE,TIME,COMMENT,D1,D2,L1,L2\r\n" +
+          good + good + "\r\n\r\n",
+      good + "3/7/94,8:00,,12.5,12.4,0.051,0.052\r\r\n",
+      good + "\r\n \r\n" + good,
+      good + "3/7/94,8:00,\"open,12.5,12.4,0.051,0.052\n",
+      good + "3/7/94,8:00,,12.5,12.4,0.051,0.052\r",
+      "\xEF\xBB",
+      "\xEF\xBB\xBF",
+  };
+  for (const std::string& text : texts) {
+    const ImportCheck whole = CheckSampleCsv(text, TwoCharacteristics(), 2);
+    for (size_t piece = 1; piece <= 9; ++piece) {
+      std::vector<std::string> comments;
+      SampleCsvChecker check(TwoCharacteristics(), 2,
+                             [&](const ImportedSample& s) { comments.push_back(s.comment); });
+      for (size_t at = 0; at < text.size(); at += piece) check.Feed(text.substr(at, piece));
+      const CsvVerdict got = check.Finish();
+      EXPECT_EQ(got.bad_line, whole.bad_line) << text << " in pieces of " << piece;
+      EXPECT_EQ(got.error, whole.error) << text << " in pieces of " << piece;
+      if (whole.error.empty()) {
+        ASSERT_EQ(comments.size(), whole.samples.size()) << text << " in pieces of " << piece;
+        for (size_t i = 0; i < comments.size(); ++i)
+          EXPECT_EQ(comments[i], whole.samples[i].comment);
+      }
+    }
+  }
+}
+
+// A line is checked without being held whole: a field far longer than any value is refused
+// with the message its field gives, blanks around a value are not counted, and a line of
+// very many fields is counted. Nothing after the first bad line is taken.
+TEST(SampleCsvChecker, KeepsNoMoreOfALineThanItsFieldsNeed) {
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* error;
+  };
+  const std::string blanks(3 * kMaxCsvField, ' ');
+  std::string many_fields = "3/7/94";
+  for (int i = 1; i < 100000; ++i) many_fields += ",1";
+  const Case cases[] = {
+      {"blanks around a reading", "3/7/94,8:00,," + blanks + "12.5" + blanks + ",12.4,0.051,0", ""},
+      {"blanks inside a comment", "3/7/94,8:00,A" + blanks + "B,12.5,12.4,0.051,0",
+       "COMMENT OVER 20 CHARACTERS"},
+      {"a long date", std::string(1 << 20, '1') + ",8:00,,12.5,12.4,0.051,0",
+       "DATE IS NOT MM-DD-YYYY"},
+      {"a long time", "3/7/94," + std::string(5000, '9') + ",,12.5,12.4,0.051,0",
+       "TIME IS NOT HH:MM"},
+      {"a long reading", "3/7/94,8:00,,12.5," + std::string(5000, '1') + ",0.051,0",
+       "CHAR. 1 READING 2 BAD VALUE"},
+      {"many fields", many_fields, "100000 FIELDS, NOT 7"},
+  };
+  for (const Case& c : cases) {
+    int taken = 0;
+    SampleCsvChecker check(TwoCharacteristics(), 2, [&](const ImportedSample& s) {
+      ++taken;
+      EXPECT_EQ(s.readings[0][0], 12.5f);
+    });
+    const std::string good = "3/7/94,8:00,,12.5,12.4,0.051,0\n";
+    EXPECT_TRUE(check.Feed(good)) << c.name;
+    const bool more = check.Feed(c.line + "\n" + good);
+    const CsvVerdict got = check.Finish();
+    EXPECT_EQ(got.error, c.error) << c.name;
+    EXPECT_EQ(more, got.error.empty()) << c.name;
+    EXPECT_EQ(got.bad_line, got.error.empty() ? 0 : 2) << c.name;
+    EXPECT_EQ(taken, got.error.empty() ? 3 : 1) << c.name;
+    EXPECT_EQ(got.samples, taken) << c.name;
+  }
 }
 
 // Product 5 of two characteristics (2.1 and 1.3 digits), two readings per sample, study 1
@@ -190,6 +276,41 @@ class Entry : public ::testing::Test {
     return m.Run("PK-ENT", EncodeSharedBlock(b), {}, /*expect_keys_exhausted=*/true);
   }
   test::RunResult Run(const std::string& keys) { return Run(keys, Block()); }
+
+  // A CSV of `rows` good samples, ROW 1 to ROW n, and the records they become.
+  void WriteRows(const std::string& name, int rows) {
+    std::string csv = "DATE,TIME,COMMENT,D1,D2,F1,F2\r\n";
+    for (int i = 1; i <= rows; ++i)
+      csv += "3/7/94,8:00,ROW " + std::to_string(i) + ",12.5,12.4,0.051,0.052\r\n";
+    m.WriteFile(name, csv);
+  }
+  static std::string Records(int rows) {
+    std::string out;
+    for (int i = 1; i <= rows; ++i) {
+      std::string r(kLength, '\0');
+      PutText(r, 0, "03-07-1994", 10);
+      PutText(r, 10, "08:00", 5);
+      PutText(r, 15, "ROW " + std::to_string(i), 20);
+      r[50] = 'T';
+      PutSingle(r, 51, 12.5f);
+      PutSingle(r, 55, RoundTo(12.4f, 1));
+      r[75] = 'T';
+      PutSingle(r, 76, RoundTo(0.051f, 3));
+      PutSingle(r, 80, RoundTo(0.052f, 3));
+      out += r;
+    }
+    return out;
+  }
+  // The new files an import or purge builds beside the study's own.
+  void ExpectNoLeftovers(const std::string& when) {
+    EXPECT_FALSE(m.Exists("IRXDATA\\A\\Ixx-5.1")) << when;
+    EXPECT_FALSE(m.Exists("IRXDATA\\A\\IxxX-5.1")) << when;
+  }
+  // The panel's message rows 15 to 17.
+  std::string Messages() const {
+    return RightTrim(m.Text(15, 49, 30)) + "|" + RightTrim(m.Text(16, 49, 30)) + "|" +
+           RightTrim(m.Text(17, 49, 30));
+  }
 
   SharedBlock HandedBack() {
     std::string error;
@@ -328,6 +449,26 @@ TEST_F(Entry, ImportWritesEverySampleOrNone) {
   PutSingle(two, 80, 4);
   EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + one + two);
   EXPECT_EQ(m.ReadFile(kCodes), codes_);  // imports carry no codes
+}
+
+// A file of many blocks is read and checked block by block: every sample lands in order, and
+// a bad line far into it is refused with its own number.
+TEST_F(Entry, ALargeFileIsImportedOrRefusedWhole) {
+  WriteRows("BIG.CSV", 3000);  // about 130 KB
+  Run("F3 \"BIG.CSV\" Enter");
+  EXPECT_EQ(Messages(), "3000 SAMPLES IMPORTED.||");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(3000));
+  EXPECT_EQ(m.ReadFile(kCodes), codes_);
+  ExpectNoLeftovers("imported");
+
+  m.WriteFile(kSamples, sample_file_);
+  std::string csv = m.ReadFile("BIG.CSV");
+  csv.replace(csv.find("ROW 2999,12.5"), 13, "ROW 2999,125.");  // line 3000: the heading is 1
+  m.WriteFile("BIG.CSV", csv);
+  Run("F3 \"BIG.CSV\" Enter");
+  EXPECT_EQ(Messages(), "CSV LINE 3000 REFUSED:|CHAR. 1 READING 1 BAD VALUE|NOTHING IMPORTED.");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_);
+  ExpectNoLeftovers("refused");
 }
 
 // Sample numbers are 16-bit whole numbers everywhere in the package: a study holds at most
