@@ -23,6 +23,7 @@
 #include "store/data_store.h"
 #include "store/file_names.h"
 #include "store/places.h"
+#include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
@@ -493,6 +494,9 @@ void Import(Entry& e) {
     e.messages = {"FILE NOT FOUND:", name, "NOTHING IMPORTED."};
     return;
   }
+  ImportTrap trap(e.trap);
+  DataStore store(e.pc, trap, e.store.volume(), EntryPlaces());
+  const ImportStudy study{e.b.product_number, e.b.study_number, e.n(), e.ns};
   // The samples as the records they become, as many as the study has room for: a file of
   // more is refused whole, so memory stays bounded whatever the file's size.
   const int room = kMaxSampleNumber - e.ns;
@@ -506,29 +510,45 @@ void Import(Entry& e) {
     form.comment = sample.comment;
     form.slots.resize(static_cast<size_t>(e.n()));
     // The first lands where the sample file may hold bytes past its last whole record.
-    const std::string base = taken == 1 ? ReadSampleBytes(e, e.ns + 1)
-                                        : std::string(static_cast<size_t>(e.length), '\0');
+    const std::string base = taken == 1
+                                 ? store.Get(kSampleFile, int64_t{e.ns} + 2,
+                                             static_cast<size_t>(e.length), Place::kEntryReadSample)
+                                 : std::string(static_cast<size_t>(e.length), '\0');
     records += EncodeForm(e, base, form, sample.readings);
   });
-  ReadInBlocks(e.store, name, Place::kEntryReadImportFile,
-               [&](std::string_view block) { return check.Feed(block); });
-  CsvVerdict verdict = check.Finish();
-  if (verdict.error.empty() && e.ns + verdict.samples > kMaxSampleNumber)
-    verdict.error = "OVER 32767 SAMPLES IN STUDY";
-  if (!verdict.error.empty()) {
-    e.messages = {verdict.bad_line > 0
-                      ? "CSV LINE " + std::to_string(verdict.bad_line) + " REFUSED:"
-                      : "CSV FILE REFUSED:",
-                  verdict.error, "NOTHING IMPORTED."};
-    return;
+  CsvVerdict verdict;
+  bool done = false;
+  try {
+    if (ReadInBlocks(store, name, Place::kEntryReadImportFile,
+                     [&](std::string_view block) { return check.Feed(block); })) {
+      verdict = check.Finish();
+      if (verdict.error.empty() && e.ns + verdict.samples > kMaxSampleNumber)
+        verdict.error = "OVER 32767 SAMPLES IN STUDY";
+      if (!verdict.error.empty()) {
+        e.messages = {verdict.bad_line > 0
+                          ? "CSV LINE " + std::to_string(verdict.bad_line) + " REFUSED:"
+                          : "CSV FILE REFUSED:",
+                      verdict.error, "NOTHING IMPORTED."};
+        return;
+      }
+      done = AppendSamplesSafely(store, study, records);
+    }
+  } catch (const AbandonOperation&) {
+    // The user gave the import up at a failure.
   }
-  const auto length = static_cast<size_t>(e.length);
-  for (size_t at = 0; at < records.size(); at += length) {
-    const int k = e.ns + 1;
-    WriteSampleBytes(e, k, records.substr(at, length));
-    e.ns = k;
+  e.pc.files().CloseAll();
+  // A stopped import is finished or undone at once; which of the two, the files tell.
+  if (!done &&
+      SettleInterruptedPurge(e.store, study.product, study.study) != PurgeRecovery::kFinished) {
+    e.messages = {trap.last_code() > 0
+                      ? "DISK ERROR # " + NumText(trap.last_code()) + " STOPPED THE IMPORT."
+                      : "THE IMPORT WAS STOPPED.",
+                  "NOTHING IMPORTED."};
+  } else {
+    e.messages = {NumText(static_cast<int>(verdict.samples)) + " SAMPLES IMPORTED."};
   }
-  e.messages = {NumText(static_cast<int>(verdict.samples)) + " SAMPLES IMPORTED."};
+  e.store.OpenSamples(study.product, study.study, e.n());
+  e.ns = e.store.CountSamples();
 }
 
 // A block that cannot be worked on: the reason, and F2 hands it back.
@@ -548,6 +568,18 @@ void Run(Entry& e) {
   if (b.study_number <= 0) return Refuse(e, "NO STUDY IN MEMORY");
   if (b.characteristic_count < 1 || b.characteristic_count > kMaxCharacteristics)
     return Refuse(e, "THE PRODUCT HAS NO CHARACTERISTIC");
+  // An import or purge cut off in this study is finished or undone before anything counts or
+  // reads its samples.
+  switch (SettleInterruptedPurge(e.store, b.product_number, b.study_number)) {
+    case PurgeRecovery::kNothing:
+      break;
+    case PurgeRecovery::kUndone:
+      e.messages = {"THE LAST IMPORT OR PURGE WAS INTERRUPTED; THE STUDY IS KEPT AS BEFORE."};
+      break;
+    case PurgeRecovery::kFinished:
+      e.messages = {"THE LAST IMPORT OR PURGE WAS INTERRUPTED; IT HAS NOW BEEN COMPLETED."};
+      break;
+  }
   OpenFiles(e);
   if (e.ns >= 1 && IsDeletedStudyMark(DecodeSampleRecord(ReadSampleBytes(e, 1), 0).date))
     return Refuse(e, "DELETED STUDY IN MEMORY");

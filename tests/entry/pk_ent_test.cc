@@ -471,6 +471,226 @@ TEST_F(Entry, ALargeFileIsImportedOrRefusedWhole) {
   ExpectNoLeftovers("refused");
 }
 
+// The disk fills up at every write of an import in turn, and stays full; F2 at the disk-full
+// prompt gives the import up: the study is as it was, and the message says nothing was
+// imported. F10 once there is room again goes on with the very write that failed.
+TEST_F(Entry, AFullDiskAndF2LeaveTheStudyAsItWas) {
+  WriteRows("BIG.CSV", 1500);  // more records than one write takes
+  m.faults().Fail(FaultyFs::Op::kWrite, "IRXDATA", ENOSPC, -1);
+  Run("F3 \"BIG.CSV\" Enter");
+  EXPECT_EQ(m.Text(25, 3, 32), "DISK ERROR #  61  AT LINE #  424");
+  m.faults().Clear();
+
+  bool went_through = false;
+  for (int pass = 0; !went_through; ++pass) {
+    ASSERT_LT(pass, 50) << "the import never went through";
+    const std::string when = "after " + std::to_string(pass) + " writes";
+    m.faults().Clear();
+    m.WriteFile(kSamples, sample_file_);
+    m.WriteFile(kCodes, codes_);
+    m.faults().Fail(FaultyFs::Op::kWrite, "IRXDATA", ENOSPC, -1, pass);
+    Run("F3 \"BIG.CSV\" Enter F2");
+    went_through = m.faults().hits(0) == 0;
+    if (went_through) break;
+    EXPECT_EQ(Messages(), "DISK ERROR # 61 STOPPED THE|IMPORT.|NOTHING IMPORTED.") << when;
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_) << when;
+    EXPECT_EQ(m.ReadFile(kCodes), codes_) << when;
+    ExpectNoLeftovers(when);
+  }
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(1500));
+
+  m.faults().Clear();
+  m.WriteFile(kSamples, sample_file_);
+  m.faults().Fail(FaultyFs::Op::kWrite, "IRXDATA", ENOSPC, 1, 2);
+  Run("F3 \"BIG.CSV\" Enter F10");
+  EXPECT_EQ(Messages(), "1500 SAMPLES IMPORTED.||");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(1500));
+  ExpectNoLeftovers("F10");
+}
+
+// A failure in putting the new files in place, given up with F2: before the sample file is
+// replaced nothing is imported; after it the import is finished at once.
+TEST_F(Entry, AFailedReplacementIsUndoneOrFinished) {
+  struct Case {
+    int pass;  // renames that go through first
+    const char* messages;
+    bool imported;
+  };
+  const Case cases[] = {
+      {0, "DISK ERROR # 57 STOPPED THE|IMPORT.|NOTHING IMPORTED.", false},
+      {1, "2 SAMPLES IMPORTED.||", true},
+  };
+  WriteRows("TWO.CSV", 2);
+  for (const Case& c : cases) {
+    m.faults().Clear();
+    m.WriteFile(kSamples, sample_file_);
+    m.faults().Fail(FaultyFs::Op::kRename, "IRXDATA", EIO, 1, c.pass);
+    Run("F3 \"TWO.CSV\" Enter F2");
+    EXPECT_EQ(m.faults().hits(0), 1) << c.pass;
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + (c.imported ? Records(2) : ""));
+    EXPECT_EQ(m.ReadFile(kCodes), codes_);
+    ExpectNoLeftovers(c.messages);
+  }
+}
+
+// The program stops dead after every possible number of changes to the disk in an import (the
+// fault layer's kill: nothing more reaches the disk). The next start of PK-ENT on the study
+// finds it as it was, or holding every sample of the file, and says so when it had to finish
+// or undo the import.
+TEST_F(Entry, AnImportKilledAnywhereIsSettledAtTheNextOpening) {
+  WriteRows("THREE.CSV", 3);
+  int undone = 0;
+  for (int n = 0;; ++n) {
+    ASSERT_LT(n, 100) << "the import never ran to its end";
+    const std::string when = "killed after " + std::to_string(n) + " changes";
+    m.faults().Clear();
+    m.WriteFile(kSamples, sample_file_);
+    m.WriteFile(kCodes, codes_);
+    m.faults().KillAfter(n);
+    Run("F3 \"THREE.CSV\" Enter F2 F2 F2");
+    const bool killed = m.faults().killed();
+    m.faults().Clear();
+    while (m.front_end().pending() > 0) m.front_end().TakeRemaining();
+
+    const bool left = m.Exists("IRXDATA\\A\\Ixx-5.1") || m.Exists("IRXDATA\\A\\IxxX-5.1");
+    Run("");
+    const std::string after = m.ReadFile(kSamples);
+    const bool imported = after != sample_file_;
+    if (imported) {
+      EXPECT_EQ(after, sample_file_ + Records(3)) << when;
+    }
+    EXPECT_EQ(m.ReadFile(kCodes), codes_) << when;
+    ExpectNoLeftovers(when);
+    if (left) {
+      undone += imported ? 0 : 1;
+      EXPECT_EQ(Messages(), imported ? "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; IT HAS NOW BEEN|"
+                                       "COMPLETED."
+                                     : "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; THE STUDY IS "
+                                       "KEPT|AS BEFORE.")
+          << when;
+    }
+    if (!killed) break;
+  }
+  EXPECT_GT(undone, 0);
+}
+
+// Fails the n-th file operation of a run that imports, for every n until the run goes
+// through, given up with F2 each time; failing twice, the undoing fails too, and F2 there
+// ends the program. The study opened again is as it was or holds every sample of the file,
+// and what was left behind is settled and said.
+TEST_F(Entry, AFailureAtAnyPointLosesNothing) {
+  WriteRows("THREE.CSV", 3);
+  for (int times : {1, 2}) {
+    int kept = 0, imported_at_once = 0, settled_later = 0;
+    bool went_through = false;
+    for (int n = 0; !went_through; ++n) {
+      ASSERT_LT(n, 200) << "the import never went through";
+      const std::string when =
+          std::to_string(times) + " failures after " + std::to_string(n) + " operations";
+      m.faults().Clear();
+      m.WriteFile(kSamples, sample_file_);
+      m.WriteFile(kCodes, codes_);
+      m.faults().Fail(FaultyFs::Op::kAny, "", EIO, times, n);
+      Run("F3 \"THREE.CSV\" Enter F2 F2 F2");
+      went_through = m.faults().hits(0) == 0;
+      m.faults().Clear();
+      while (m.front_end().pending() > 0) m.front_end().TakeRemaining();
+      const bool at_once = m.ReadFile(kSamples) != sample_file_;
+      const bool left = m.Exists("IRXDATA\\A\\Ixx-5.1") || m.Exists("IRXDATA\\A\\IxxX-5.1");
+
+      Run("");
+      const std::string after = m.ReadFile(kSamples);
+      const bool imported = after != sample_file_;
+      if (imported) {
+        EXPECT_EQ(after, sample_file_ + Records(3)) << when;
+      }
+      EXPECT_EQ(m.ReadFile(kCodes), codes_) << when;
+      ExpectNoLeftovers(when);
+      if (left) {
+        ++settled_later;
+        EXPECT_NE(Messages(), "||") << when;
+      } else if (!went_through) {
+        (at_once ? imported_at_once : kept)++;
+      }
+    }
+    EXPECT_GT(kept, 0) << times;
+    EXPECT_GT(imported_at_once, 0) << times;
+    if (times == 2) {
+      EXPECT_GT(settled_later, 0);
+    }
+  }
+}
+
+// The records of the corrective action file up to the study's last sample are kept as they
+// are (a record held in part too); one past it would give a new sample codes of an old one.
+TEST_F(Entry, AnImportedSampleGetsNoOldCodes) {
+  struct Case {
+    const char* name;
+    std::string codes;
+    std::string want;
+  };
+  std::string stale(45, ' ');
+  EncodeCorrectiveCodes(stale, 2, CorrectiveCodes{"X9", "Y9"});
+  const std::string part = std::string("*\0\0R2", 5);
+  const Case cases[] = {
+      {"whole records", codes_, codes_},
+      {"a record past the last sample", codes_ + stale, codes_},
+      {"a part record past it", codes_ + part, codes_},
+      {"an empty file", "", ""},
+  };
+  WriteRows("ONE.CSV", 1);
+  for (const Case& c : cases) {
+    m.WriteFile(kSamples, sample_file_);
+    m.WriteFile(kCodes, c.codes);
+    Run("F3 \"ONE.CSV\" Enter \"2\" Enter");
+    EXPECT_EQ(m.Text(3, 2, 12), "SAMPLE NO. 2") << c.name;
+    EXPECT_EQ(m.Text(17, 22, 2), "\xFE\xFE") << c.name;  // no code
+    EXPECT_EQ(m.ReadFile(kCodes), c.want) << c.name;
+  }
+  // A study without a corrective action file gets none.
+  m.WriteFile(kSamples, sample_file_);
+  m.files().Delete(kCodes);
+  Run("F3 \"ONE.CSV\" Enter");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(1));
+  EXPECT_FALSE(m.Exists(kCodes));
+}
+
+// PK-ENT opening a study settles what an import or purge cut off in it left: undone while the
+// new sample file is there, finished when only the new corrective action file is left.
+TEST_F(Entry, OpeningTheStudySettlesWhatAnImportLeft) {
+  struct Case {
+    bool new_samples, new_codes, samples_replaced;
+    const char* messages;
+    bool imported;
+  };
+  const Case cases[] = {
+      {true, false, false, "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; THE STUDY IS KEPT|AS BEFORE.",
+       false},
+      {true, true, false, "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; THE STUDY IS KEPT|AS BEFORE.",
+       false},
+      {false, true, true, "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; IT HAS NOW BEEN|COMPLETED.",
+       true},
+      {false, false, false, "||", false},
+  };
+  std::string codes = codes_;
+  EncodeCorrectiveCodes(codes, 1, CorrectiveCodes{"N1", "N2"});
+  for (const Case& c : cases) {
+    m.WriteFile(kSamples, c.samples_replaced ? sample_file_ + Records(2) : sample_file_);
+    m.WriteFile(kCodes, codes_);
+    if (c.new_samples)
+      m.WriteFile("IRXDATA\\A\\Ixx-5.1", (sample_file_ + Records(2)).substr(0, 250));
+    if (c.new_codes) m.WriteFile("IRXDATA\\A\\IxxX-5.1", codes);
+    Run("");
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + (c.imported ? Records(2) : ""));
+    EXPECT_EQ(m.ReadFile(kCodes), c.imported ? codes : codes_);
+    EXPECT_EQ(m.Text(9, 49, 23),
+              c.imported ? "SAMPLES IN STUDY:     3" : "SAMPLES IN STUDY:     1");
+    ExpectNoLeftovers(c.messages);
+  }
+}
+
 // Sample numbers are 16-bit whole numbers everywhere in the package: a study holds at most
 // 32767 samples, and neither an import nor a new sample goes past that.
 TEST_F(Entry, AStudyHoldsAtMost32767Samples) {
