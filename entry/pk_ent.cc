@@ -11,6 +11,8 @@
 #include "basic/round_to.h"
 #include "basic/rounding.h"
 #include "basic/trim.h"
+#include "entry/import_files.h"
+#include "entry/sample_csv.h"
 #include "handed/disk_error_trap.h"
 #include "handed/handed_block.h"
 #include "platform/keys.h"
@@ -21,6 +23,7 @@
 #include "store/data_store.h"
 #include "store/file_names.h"
 #include "store/places.h"
+#include "store/purge_files.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/list_window.h"
@@ -86,10 +89,6 @@ struct Entry {
       : pc(p), b(std::move(block)), trap(p), store(p, trap, VolumeOf(b), EntryPlaces()) {}
   int n() const { return static_cast<int>(chars.size()); }
 };
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 std::string ReadingMask(int right) {
   std::string mask(9, '#');
@@ -218,9 +217,10 @@ void ShowHeaders(Entry& e, int characteristic) {
   e.pc.display().PrintAt(9, kPanel, PrintUsing("SAMPLES IN STUDY: #####", {e.ns}));
 }
 
+// Each message from a row of its own, wrapped over as many rows as it needs.
 void ShowMessages(Entry& e) {
   int row = 15;
-  for (const std::string& m : e.messages) e.pc.display().PrintAt(row++, kPanel, m.substr(0, 30));
+  for (const std::string& m : e.messages) row = PrintPanelText(e.pc, row, m);
   e.messages.clear();
 }
 
@@ -413,7 +413,6 @@ bool EditSample(Entry& e, int k, bool is_new) {
   int c = std::clamp<int>(e.b.characteristic_number, 1, e.n());
   int f = 1;
   DrawForm(e, form, k, is_new, c);
-  TextDisplay& d = e.pc.display();
   for (;;) {
     const FieldPlace place = FieldOf(e, f);
     std::string& text = FieldText(e, form, c, f);
@@ -460,7 +459,7 @@ bool EditSample(Entry& e, int k, bool is_new) {
         BlankPanelRow(e.pc, 15);
         if (auto fault = CheckForm(e, form, values)) {
           ShowInvalidData(e.pc);
-          d.PrintAt(15, kPanel, fault->what.substr(0, 30));
+          PrintPanelText(e.pc, 15, fault->what);
           if (fault->characteristic != c && fault->field >= 4) {
             c = fault->characteristic;
             DrawCharacteristicPart(e, form, c);
@@ -495,29 +494,61 @@ void Import(Entry& e) {
     e.messages = {"FILE NOT FOUND:", name, "NOTHING IMPORTED."};
     return;
   }
-  std::string text;
-  Guarded(e.trap, PlaceNumber(Place::kEntryReadImportFile),
-          [&] { text = e.pc.files().ReadFile(name); });
-  ImportCheck check = CheckSampleCsv(text, e.chars, e.readings);
-  if (check.error.empty() && e.ns + static_cast<int64_t>(check.samples.size()) > kMaxSampleNumber)
-    check.error = "OVER 32767 SAMPLES IN STUDY";
-  if (!check.error.empty()) {
-    e.messages = {check.bad_line > 0 ? "CSV LINE " + NumText(check.bad_line) + " REFUSED:"
-                                     : "CSV FILE REFUSED:",
-                  check.error, "NOTHING IMPORTED."};
-    return;
-  }
-  for (const ImportedSample& sample : check.samples) {
+  ImportTrap trap(e.trap);
+  DataStore store(e.pc, trap, e.store.volume(), EntryPlaces());
+  const ImportStudy study{e.b.product_number, e.b.study_number, e.n(), e.ns};
+  // The samples as the records they become, as many as the study has room for: a file of
+  // more is refused whole, so memory stays bounded whatever the file's size.
+  const int room = kMaxSampleNumber - e.ns;
+  std::string records;
+  int64_t taken = 0;
+  SampleCsvChecker check(e.chars, e.readings, [&](const ImportedSample& sample) {
+    if (taken++ >= room) return;
     SampleForm form;
     form.date = sample.date;
     form.time = sample.time;
     form.comment = sample.comment;
     form.slots.resize(static_cast<size_t>(e.n()));
-    const int k = e.ns + 1;
-    WriteSampleBytes(e, k, EncodeForm(e, ReadSampleBytes(e, k), form, sample.readings));
-    e.ns = k;
+    // The first lands where the sample file may hold bytes past its last whole record.
+    const std::string base = taken == 1
+                                 ? store.Get(kSampleFile, int64_t{e.ns} + 2,
+                                             static_cast<size_t>(e.length), Place::kEntryReadSample)
+                                 : std::string(static_cast<size_t>(e.length), '\0');
+    records += EncodeForm(e, base, form, sample.readings);
+  });
+  CsvVerdict verdict;
+  bool done = false;
+  try {
+    if (ReadInBlocks(store, name, Place::kEntryReadImportFile,
+                     [&](std::string_view block) { return check.Feed(block); })) {
+      verdict = check.Finish();
+      if (verdict.error.empty() && e.ns + verdict.samples > kMaxSampleNumber)
+        verdict.error = "OVER 32767 SAMPLES IN STUDY";
+      if (!verdict.error.empty()) {
+        e.messages = {verdict.bad_line > 0
+                          ? "CSV LINE " + std::to_string(verdict.bad_line) + " REFUSED:"
+                          : "CSV FILE REFUSED:",
+                      verdict.error, "NOTHING IMPORTED."};
+        return;
+      }
+      done = AppendSamplesSafely(store, study, records);
+    }
+  } catch (const AbandonOperation&) {
+    // The user gave the import up at a failure.
   }
-  e.messages = {NumText(static_cast<int>(check.samples.size())) + " SAMPLES IMPORTED."};
+  e.pc.files().CloseAll();
+  // A stopped import is finished or undone at once; which of the two, the files tell.
+  if (!done &&
+      SettleInterruptedPurge(e.store, study.product, study.study) != PurgeRecovery::kFinished) {
+    e.messages = {trap.last_code() > 0
+                      ? "DISK ERROR # " + NumText(trap.last_code()) + " STOPPED THE IMPORT."
+                      : "THE IMPORT WAS STOPPED.",
+                  "NOTHING IMPORTED."};
+  } else {
+    e.messages = {NumText(static_cast<int>(verdict.samples)) + " SAMPLES IMPORTED."};
+  }
+  e.store.OpenSamples(study.product, study.study, e.n());
+  e.ns = e.store.CountSamples();
 }
 
 // A block that cannot be worked on: the reason, and F2 hands it back.
@@ -525,7 +556,7 @@ void Refuse(Entry& e, const std::string& reason) {
   DrawFrame(e.pc, e.ctx, "SAMPLE DATA ENTRY");
   SetNormalColours(e.pc, e.ctx);
   ShowProductHeader(e.pc, e.ctx, e.b.product_name, e.b.product_id);
-  e.pc.display().PrintAt(15, kPanel, reason);
+  PrintPanelText(e.pc, 15, reason);
   e.pc.display().PrintAt(24, kPanel, "<F2> EXIT");
   while (GetKey(e.pc) != key::Extended(key::kF2)) {
   }
@@ -537,6 +568,18 @@ void Run(Entry& e) {
   if (b.study_number <= 0) return Refuse(e, "NO STUDY IN MEMORY");
   if (b.characteristic_count < 1 || b.characteristic_count > kMaxCharacteristics)
     return Refuse(e, "THE PRODUCT HAS NO CHARACTERISTIC");
+  // An import or purge cut off in this study is finished or undone before anything counts or
+  // reads its samples.
+  switch (SettleInterruptedPurge(e.store, b.product_number, b.study_number)) {
+    case PurgeRecovery::kNothing:
+      break;
+    case PurgeRecovery::kUndone:
+      e.messages = {"THE LAST IMPORT OR PURGE WAS INTERRUPTED; THE STUDY IS KEPT AS BEFORE."};
+      break;
+    case PurgeRecovery::kFinished:
+      e.messages = {"THE LAST IMPORT OR PURGE WAS INTERRUPTED; IT HAS NOW BEEN COMPLETED."};
+      break;
+  }
   OpenFiles(e);
   if (e.ns >= 1 && IsDeletedStudyMark(DecodeSampleRecord(ReadSampleBytes(e, 1), 0).date))
     return Refuse(e, "DELETED STUDY IN MEMORY");
@@ -606,128 +649,6 @@ void Run(Entry& e) {
 }
 
 }  // namespace
-
-std::optional<float> CheckedReading(std::string_view text, int left, int right) {
-  const std::string t = Trim(text);
-  size_t i = 0;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  std::string whole;
-  while (i < t.size() && IsDigit(t[i])) whole += t[i++];
-  std::string fraction;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && IsDigit(t[i])) fraction += t[i++];
-  }
-  if (i != t.size() || (whole.empty() && fraction.empty())) return std::nullopt;
-  const size_t significant = whole.find_first_not_of('0');
-  const int whole_digits =
-      significant == std::string::npos ? 0 : static_cast<int>(whole.size() - significant);
-  if (whole_digits > left || static_cast<int>(fraction.size()) > right) return std::nullopt;
-  return RoundTo(static_cast<float>(LeadingNumber(t)), right);
-}
-
-std::optional<std::string> CheckedTime(std::string_view text) {
-  const std::string t = Trim(text);
-  if (t.empty()) return std::string();
-  const size_t colon = t.find(':');
-  if (colon == std::string::npos || colon == 0 || colon > 2 || t.size() != colon + 3)
-    return std::nullopt;
-  for (size_t i = 0; i < t.size(); ++i)
-    if (i != colon && !IsDigit(t[i])) return std::nullopt;
-  const int hours = std::stoi(t.substr(0, colon));
-  const int minutes = std::stoi(t.substr(colon + 1));
-  if (hours > 23 || minutes > 59) return std::nullopt;
-  return (hours < 10 ? "0" : "") + NumText(hours) + ":" + t.substr(colon + 1);
-}
-
-std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        fields.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  if (quoted) return std::nullopt;
-  return fields;
-}
-
-ImportCheck CheckSampleCsv(std::string_view text, const std::vector<Characteristic>& chars,
-                           int readings) {
-  ImportCheck out;
-  // A byte order mark, as spreadsheets write before a UTF-8 file, belongs to no field.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
-
-  const size_t want = 3 + chars.size() * static_cast<size_t>(readings);
-  auto refuse = [&](int line, std::string what) {
-    out.samples.clear();
-    out.bad_line = line;
-    out.error = what.substr(0, 30);
-    return out;
-  };
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    const auto fields = SplitCsvLine(lines[i]);
-    if (!fields) return refuse(number, "A QUOTE IS NOT CLOSED");
-    if (i == 0 && UpperCase(Trim((*fields)[0])) == "DATE") continue;
-    if (fields->size() != want)
-      return refuse(number, NumText(static_cast<int>(fields->size())) + " FIELDS, NOT " +
-                                NumText(static_cast<int>(want)));
-    ImportedSample sample;
-    const auto date = NormaliseDate((*fields)[0]);
-    if (!date) return refuse(number, "DATE IS NOT MM-DD-YYYY");
-    sample.date = *date;
-    const auto time = CheckedTime((*fields)[1]);
-    if (!time) return refuse(number, "TIME IS NOT HH:MM");
-    sample.time = *time;
-    sample.comment = UpperCase(Trim((*fields)[2]));
-    if (sample.comment.size() > kSampleCommentWidth)
-      return refuse(number, "COMMENT OVER 20 CHARACTERS");
-    for (char ch : sample.comment)
-      if (ch < ' ' || ch > '~') return refuse(number, "COMMENT HAS A BAD CHARACTER");
-    size_t field = 3;
-    for (size_t c = 0; c < chars.size(); ++c) {
-      std::array<float, kMaxReadings> values{};
-      for (int j = 1; j <= readings; ++j, ++field) {
-        const auto v =
-            CheckedReading((*fields)[field], chars[c].digits_left, chars[c].digits_right);
-        if (!v)
-          return refuse(number, "CHAR. " + NumText(static_cast<int>(c) + 1) + " READING " +
-                                    NumText(j) + " BAD VALUE");
-        values[static_cast<size_t>(j) - 1] = *v;
-      }
-      sample.readings.push_back(values);
-    }
-    out.samples.push_back(sample);
-  }
-  if (out.samples.empty()) return refuse(0, "THE FILE HOLDS NO SAMPLE");
-  return out;
-}
 
 void PkEntMain(Pc& pc) {
   Entry e(pc, HandedBlockOrPackageMenu(pc, "PK-ENT"));

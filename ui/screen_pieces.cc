@@ -10,7 +10,9 @@ namespace spc {
 namespace {
 
 constexpr int kPanelColumn = 49;
-const std::string kPanelBlanks(30, ' ');
+constexpr int kPanelWidth = 30;
+constexpr int kPanelLastRow = 24;
+const std::string kPanelBlanks(kPanelWidth, ' ');
 
 }  // namespace
 
@@ -38,6 +40,36 @@ void ShowExitQuickExitLegend(Pc& pc) {
 
 void ShowExitLegend(Pc& pc) {
   pc.display().PrintAt(24, kPanelColumn, "<F2> Exit");
+}
+
+std::vector<std::string> WrapText(std::string_view text, int width) {
+  const size_t w = static_cast<size_t>(std::max(width, 1));
+  std::vector<std::string> rows;
+  while (text.size() > w) {
+    // The last blank that leaves the row at most w long; none (or only a leading one) breaks
+    // the word itself.
+    size_t cut = text.rfind(' ', w);
+    size_t next = cut;
+    if (cut == std::string_view::npos || text.find_first_not_of(' ') >= cut) {
+      cut = w;
+      next = w;
+    }
+    const size_t end = text.find_last_not_of(' ', cut - 1);
+    rows.emplace_back(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+    next = text.find_first_not_of(' ', next);
+    if (next == std::string_view::npos) return rows;
+    text.remove_prefix(next);
+  }
+  rows.emplace_back(text);
+  return rows;
+}
+
+int PrintPanelText(Pc& pc, int row, std::string_view text) {
+  for (const std::string& line : WrapText(text, kPanelWidth)) {
+    if (row > kPanelLastRow) break;
+    pc.display().PrintAt(row++, kPanelColumn, line);
+  }
+  return row;
 }
 
 void BlankPanelRow(Pc& pc, int row) {

@@ -22,6 +22,14 @@ void ShowExitQuickExitLegend(Pc& pc);
 // "<F2> Exit" at row 24.
 void ShowExitLegend(Pc& pc);
 
+// `text` in rows of at most `width` characters, broken at blanks (the blanks at a break are
+// dropped); a word longer than a row is broken where the row ends. A text that fits is one
+// row as it is; an empty text is one empty row.
+std::vector<std::string> WrapText(std::string_view text, int width);
+// `text` wrapped to the panel's 30 columns, at column 49 from `row` on, never past row 24 (the
+// bottom line is the error prompt's). Gives the row after the last one written.
+int PrintPanelText(Pc& pc, int row, std::string_view text);
+
 // 30 blanks at column 49 of `row`.
 void BlankPanelRow(Pc& pc, int row);
 // 30 blanks at column 49 of rows 15 to 18.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "basic/round_to.h"
+#include "basic/trim.h"
+#include "entry/sample_csv.h"
 #include "manager/state/current_records.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
@@ -106,6 +109,13 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
       {"too big", "03-07-1994,08:00,,1,100,0,0\n", 1, "CHAR. 1 READING 2 BAD VALUE", 0},
       {"quote", "03-07-1994,08:00,\"a,b,1,2,0,0\n", 1, "A QUOTE IS NOT CLOSED", 0},
       {"header alone", header, 0, "THE FILE HOLDS NO SAMPLE", 0},
+      {"doubled quotes", "3/7/94,8:00,\"SAY \"\"HI\"\"\",12.5,12.4,0.051,0.052\n", 0, "", 1},
+      // Only the CR just before the LF ends the line; another is part of the last field.
+      {"CR CR LF", "3/7/94,8:00,,12.5,12.4,0.051,0.052\r\r\n", 1, "CHAR. 2 READING 2 BAD VALUE", 0},
+      {"CR at the very end", "3/7/94,8:00,,12.5,12.4,0.051,0.052\r", 0, "", 1},
+      {"blanks only inside", good + "   \n" + good, 2, "1 FIELDS, NOT 7", 0},
+      {"part of a byte order mark", "\xEF\xBB", 1, "1 FIELDS, NOT 7", 0},
+      {"a byte order mark alone", "\xEF\xBB\xBF", 0, "THE FILE HOLDS NO SAMPLE", 0},
       {"empty", "", 0, "THE FILE HOLDS NO SAMPLE", 0},
   };
   for (const Case& c : cases) {
@@ -124,6 +134,82 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
   EXPECT_EQ(ok.samples[0].readings[0][1], -3.0f);
   EXPECT_EQ(ok.samples[0].readings[1][0], RoundTo(0.051f, 3));
   EXPECT_EQ(ok.samples[0].readings[1][1], 1.0f);
+}
+
+// The verdict does not depend on where the pieces fed end: a byte order mark, a CR LF or a
+// doubled quote cut in two reads as it does whole.
+TEST(SampleCsvChecker, TheSameVerdictWhereverThePiecesEnd) {
+  const std::string good = "3/7/94,8:00,\"A, \"\"B\"\"\",12.5,12.4,0.051,0.052\r\n";
+  const std::string texts[] = {
+      "\xEF\xBB\xBF"
+      "DATE,TIME,COMMENT,D1,D2,L1,L2\r\n" +
+          good + good + "\r\n\r\n",
+      good + "3/7/94,8:00,,12.5,12.4,0.051,0.052\r\r\n",
+      good + "\r\n \r\n" + good,
+      good + "3/7/94,8:00,\"open,12.5,12.4,0.051,0.052\n",
+      good + "3/7/94,8:00,,12.5,12.4,0.051,0.052\r",
+      "\xEF\xBB",
+      "\xEF\xBB\xBF",
+  };
+  for (const std::string& text : texts) {
+    const ImportCheck whole = CheckSampleCsv(text, TwoCharacteristics(), 2);
+    for (size_t piece = 1; piece <= 9; ++piece) {
+      std::vector<std::string> comments;
+      SampleCsvChecker check(TwoCharacteristics(), 2,
+                             [&](const ImportedSample& s) { comments.push_back(s.comment); });
+      for (size_t at = 0; at < text.size(); at += piece) check.Feed(text.substr(at, piece));
+      const CsvVerdict got = check.Finish();
+      EXPECT_EQ(got.bad_line, whole.bad_line) << text << " in pieces of " << piece;
+      EXPECT_EQ(got.error, whole.error) << text << " in pieces of " << piece;
+      if (whole.error.empty()) {
+        ASSERT_EQ(comments.size(), whole.samples.size()) << text << " in pieces of " << piece;
+        for (size_t i = 0; i < comments.size(); ++i)
+          EXPECT_EQ(comments[i], whole.samples[i].comment);
+      }
+    }
+  }
+}
+
+// A line is checked without being held whole: a field far longer than any value is refused
+// with the message its field gives, blanks around a value are not counted, and a line of
+// very many fields is counted. Nothing after the first bad line is taken.
+TEST(SampleCsvChecker, KeepsNoMoreOfALineThanItsFieldsNeed) {
+  struct Case {
+    const char* name;
+    std::string line;
+    const char* error;
+  };
+  const std::string blanks(3 * kMaxCsvField, ' ');
+  std::string many_fields = "3/7/94";
+  for (int i = 1; i < 100000; ++i) many_fields += ",1";
+  const Case cases[] = {
+      {"blanks around a reading", "3/7/94,8:00,," + blanks + "12.5" + blanks + ",12.4,0.051,0", ""},
+      {"blanks inside a comment", "3/7/94,8:00,A" + blanks + "B,12.5,12.4,0.051,0",
+       "COMMENT OVER 20 CHARACTERS"},
+      {"a long date", std::string(1 << 20, '1') + ",8:00,,12.5,12.4,0.051,0",
+       "DATE IS NOT MM-DD-YYYY"},
+      {"a long time", "3/7/94," + std::string(5000, '9') + ",,12.5,12.4,0.051,0",
+       "TIME IS NOT HH:MM"},
+      {"a long reading", "3/7/94,8:00,,12.5," + std::string(5000, '1') + ",0.051,0",
+       "CHAR. 1 READING 2 BAD VALUE"},
+      {"many fields", many_fields, "100000 FIELDS, NOT 7"},
+  };
+  for (const Case& c : cases) {
+    int taken = 0;
+    SampleCsvChecker check(TwoCharacteristics(), 2, [&](const ImportedSample& s) {
+      ++taken;
+      EXPECT_EQ(s.readings[0][0], 12.5f);
+    });
+    const std::string good = "3/7/94,8:00,,12.5,12.4,0.051,0\n";
+    EXPECT_TRUE(check.Feed(good)) << c.name;
+    const bool more = check.Feed(c.line + "\n" + good);
+    const CsvVerdict got = check.Finish();
+    EXPECT_EQ(got.error, c.error) << c.name;
+    EXPECT_EQ(more, got.error.empty()) << c.name;
+    EXPECT_EQ(got.bad_line, got.error.empty() ? 0 : 2) << c.name;
+    EXPECT_EQ(taken, got.error.empty() ? 3 : 1) << c.name;
+    EXPECT_EQ(got.samples, taken) << c.name;
+  }
 }
 
 // Product 5 of two characteristics (2.1 and 1.3 digits), two readings per sample, study 1
@@ -190,6 +276,41 @@ class Entry : public ::testing::Test {
     return m.Run("PK-ENT", EncodeSharedBlock(b), {}, /*expect_keys_exhausted=*/true);
   }
   test::RunResult Run(const std::string& keys) { return Run(keys, Block()); }
+
+  // A CSV of `rows` good samples, ROW 1 to ROW n, and the records they become.
+  void WriteRows(const std::string& name, int rows) {
+    std::string csv = "DATE,TIME,COMMENT,D1,D2,F1,F2\r\n";
+    for (int i = 1; i <= rows; ++i)
+      csv += "3/7/94,8:00,ROW " + std::to_string(i) + ",12.5,12.4,0.051,0.052\r\n";
+    m.WriteFile(name, csv);
+  }
+  static std::string Records(int rows) {
+    std::string out;
+    for (int i = 1; i <= rows; ++i) {
+      std::string r(kLength, '\0');
+      PutText(r, 0, "03-07-1994", 10);
+      PutText(r, 10, "08:00", 5);
+      PutText(r, 15, "ROW " + std::to_string(i), 20);
+      r[50] = 'T';
+      PutSingle(r, 51, 12.5f);
+      PutSingle(r, 55, RoundTo(12.4f, 1));
+      r[75] = 'T';
+      PutSingle(r, 76, RoundTo(0.051f, 3));
+      PutSingle(r, 80, RoundTo(0.052f, 3));
+      out += r;
+    }
+    return out;
+  }
+  // The new files an import or purge builds beside the study's own.
+  void ExpectNoLeftovers(const std::string& when) {
+    EXPECT_FALSE(m.Exists("IRXDATA\\A\\Ixx-5.1")) << when;
+    EXPECT_FALSE(m.Exists("IRXDATA\\A\\IxxX-5.1")) << when;
+  }
+  // The panel's message rows 15 to 17.
+  std::string Messages() const {
+    return RightTrim(m.Text(15, 49, 30)) + "|" + RightTrim(m.Text(16, 49, 30)) + "|" +
+           RightTrim(m.Text(17, 49, 30));
+  }
 
   SharedBlock HandedBack() {
     std::string error;
@@ -330,6 +451,246 @@ TEST_F(Entry, ImportWritesEverySampleOrNone) {
   EXPECT_EQ(m.ReadFile(kCodes), codes_);  // imports carry no codes
 }
 
+// A file of many blocks is read and checked block by block: every sample lands in order, and
+// a bad line far into it is refused with its own number.
+TEST_F(Entry, ALargeFileIsImportedOrRefusedWhole) {
+  WriteRows("BIG.CSV", 3000);  // about 130 KB
+  Run("F3 \"BIG.CSV\" Enter");
+  EXPECT_EQ(Messages(), "3000 SAMPLES IMPORTED.||");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(3000));
+  EXPECT_EQ(m.ReadFile(kCodes), codes_);
+  ExpectNoLeftovers("imported");
+
+  m.WriteFile(kSamples, sample_file_);
+  std::string csv = m.ReadFile("BIG.CSV");
+  csv.replace(csv.find("ROW 2999,12.5"), 13, "ROW 2999,125.");  // line 3000: the heading is 1
+  m.WriteFile("BIG.CSV", csv);
+  Run("F3 \"BIG.CSV\" Enter");
+  EXPECT_EQ(Messages(), "CSV LINE 3000 REFUSED:|CHAR. 1 READING 1 BAD VALUE|NOTHING IMPORTED.");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_);
+  ExpectNoLeftovers("refused");
+}
+
+// The disk fills up at every write of an import in turn, and stays full; F2 at the disk-full
+// prompt gives the import up: the study is as it was, and the message says nothing was
+// imported. F10 once there is room again goes on with the very write that failed.
+TEST_F(Entry, AFullDiskAndF2LeaveTheStudyAsItWas) {
+  WriteRows("BIG.CSV", 1500);  // more records than one write takes
+  m.faults().Fail(FaultyFs::Op::kWrite, "IRXDATA", ENOSPC, -1);
+  Run("F3 \"BIG.CSV\" Enter");
+  EXPECT_EQ(m.Text(25, 3, 32), "DISK ERROR #  61  AT LINE #  424");
+  m.faults().Clear();
+
+  bool went_through = false;
+  for (int pass = 0; !went_through; ++pass) {
+    ASSERT_LT(pass, 50) << "the import never went through";
+    const std::string when = "after " + std::to_string(pass) + " writes";
+    m.faults().Clear();
+    m.WriteFile(kSamples, sample_file_);
+    m.WriteFile(kCodes, codes_);
+    m.faults().Fail(FaultyFs::Op::kWrite, "IRXDATA", ENOSPC, -1, pass);
+    Run("F3 \"BIG.CSV\" Enter F2");
+    went_through = m.faults().hits(0) == 0;
+    if (went_through) break;
+    EXPECT_EQ(Messages(), "DISK ERROR # 61 STOPPED THE|IMPORT.|NOTHING IMPORTED.") << when;
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_) << when;
+    EXPECT_EQ(m.ReadFile(kCodes), codes_) << when;
+    ExpectNoLeftovers(when);
+  }
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(1500));
+
+  m.faults().Clear();
+  m.WriteFile(kSamples, sample_file_);
+  m.faults().Fail(FaultyFs::Op::kWrite, "IRXDATA", ENOSPC, 1, 2);
+  Run("F3 \"BIG.CSV\" Enter F10");
+  EXPECT_EQ(Messages(), "1500 SAMPLES IMPORTED.||");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(1500));
+  ExpectNoLeftovers("F10");
+}
+
+// A failure in putting the new files in place, given up with F2: before the sample file is
+// replaced nothing is imported; after it the import is finished at once.
+TEST_F(Entry, AFailedReplacementIsUndoneOrFinished) {
+  struct Case {
+    int pass;  // renames that go through first
+    const char* messages;
+    bool imported;
+  };
+  const Case cases[] = {
+      {0, "DISK ERROR # 57 STOPPED THE|IMPORT.|NOTHING IMPORTED.", false},
+      {1, "2 SAMPLES IMPORTED.||", true},
+  };
+  WriteRows("TWO.CSV", 2);
+  for (const Case& c : cases) {
+    m.faults().Clear();
+    m.WriteFile(kSamples, sample_file_);
+    m.faults().Fail(FaultyFs::Op::kRename, "IRXDATA", EIO, 1, c.pass);
+    Run("F3 \"TWO.CSV\" Enter F2");
+    EXPECT_EQ(m.faults().hits(0), 1) << c.pass;
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + (c.imported ? Records(2) : ""));
+    EXPECT_EQ(m.ReadFile(kCodes), codes_);
+    ExpectNoLeftovers(c.messages);
+  }
+}
+
+// The program stops dead after every possible number of changes to the disk in an import (the
+// fault layer's kill: nothing more reaches the disk). The next start of PK-ENT on the study
+// finds it as it was, or holding every sample of the file, and says so when it had to finish
+// or undo the import.
+TEST_F(Entry, AnImportKilledAnywhereIsSettledAtTheNextOpening) {
+  WriteRows("THREE.CSV", 3);
+  int undone = 0;
+  for (int n = 0;; ++n) {
+    ASSERT_LT(n, 100) << "the import never ran to its end";
+    const std::string when = "killed after " + std::to_string(n) + " changes";
+    m.faults().Clear();
+    m.WriteFile(kSamples, sample_file_);
+    m.WriteFile(kCodes, codes_);
+    m.faults().KillAfter(n);
+    Run("F3 \"THREE.CSV\" Enter F2 F2 F2");
+    const bool killed = m.faults().killed();
+    m.faults().Clear();
+    while (m.front_end().pending() > 0) m.front_end().TakeRemaining();
+
+    const bool left = m.Exists("IRXDATA\\A\\Ixx-5.1") || m.Exists("IRXDATA\\A\\IxxX-5.1");
+    Run("");
+    const std::string after = m.ReadFile(kSamples);
+    const bool imported = after != sample_file_;
+    if (imported) {
+      EXPECT_EQ(after, sample_file_ + Records(3)) << when;
+    }
+    EXPECT_EQ(m.ReadFile(kCodes), codes_) << when;
+    ExpectNoLeftovers(when);
+    if (left) {
+      undone += imported ? 0 : 1;
+      EXPECT_EQ(Messages(), imported ? "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; IT HAS NOW BEEN|"
+                                       "COMPLETED."
+                                     : "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; THE STUDY IS "
+                                       "KEPT|AS BEFORE.")
+          << when;
+    }
+    if (!killed) break;
+  }
+  EXPECT_GT(undone, 0);
+}
+
+// Fails the n-th file operation of a run that imports, for every n until the run goes
+// through, given up with F2 each time; failing twice, the undoing fails too, and F2 there
+// ends the program. The study opened again is as it was or holds every sample of the file,
+// and what was left behind is settled and said.
+TEST_F(Entry, AFailureAtAnyPointLosesNothing) {
+  WriteRows("THREE.CSV", 3);
+  for (int times : {1, 2}) {
+    int kept = 0, imported_at_once = 0, settled_later = 0;
+    bool went_through = false;
+    for (int n = 0; !went_through; ++n) {
+      ASSERT_LT(n, 200) << "the import never went through";
+      const std::string when =
+          std::to_string(times) + " failures after " + std::to_string(n) + " operations";
+      m.faults().Clear();
+      m.WriteFile(kSamples, sample_file_);
+      m.WriteFile(kCodes, codes_);
+      m.faults().Fail(FaultyFs::Op::kAny, "", EIO, times, n);
+      Run("F3 \"THREE.CSV\" Enter F2 F2 F2");
+      went_through = m.faults().hits(0) == 0;
+      m.faults().Clear();
+      while (m.front_end().pending() > 0) m.front_end().TakeRemaining();
+      const bool at_once = m.ReadFile(kSamples) != sample_file_;
+      const bool left = m.Exists("IRXDATA\\A\\Ixx-5.1") || m.Exists("IRXDATA\\A\\IxxX-5.1");
+
+      Run("");
+      const std::string after = m.ReadFile(kSamples);
+      const bool imported = after != sample_file_;
+      if (imported) {
+        EXPECT_EQ(after, sample_file_ + Records(3)) << when;
+      }
+      EXPECT_EQ(m.ReadFile(kCodes), codes_) << when;
+      ExpectNoLeftovers(when);
+      if (left) {
+        ++settled_later;
+        EXPECT_NE(Messages(), "||") << when;
+      } else if (!went_through) {
+        (at_once ? imported_at_once : kept)++;
+      }
+    }
+    EXPECT_GT(kept, 0) << times;
+    EXPECT_GT(imported_at_once, 0) << times;
+    if (times == 2) {
+      EXPECT_GT(settled_later, 0);
+    }
+  }
+}
+
+// The records of the corrective action file up to the study's last sample are kept as they
+// are (a record held in part too); one past it would give a new sample codes of an old one.
+TEST_F(Entry, AnImportedSampleGetsNoOldCodes) {
+  struct Case {
+    const char* name;
+    std::string codes;
+    std::string want;
+  };
+  std::string stale(45, ' ');
+  EncodeCorrectiveCodes(stale, 2, CorrectiveCodes{"X9", "Y9"});
+  const std::string part = std::string("*\0\0R2", 5);
+  const Case cases[] = {
+      {"whole records", codes_, codes_},
+      {"a record past the last sample", codes_ + stale, codes_},
+      {"a part record past it", codes_ + part, codes_},
+      {"an empty file", "", ""},
+  };
+  WriteRows("ONE.CSV", 1);
+  for (const Case& c : cases) {
+    m.WriteFile(kSamples, sample_file_);
+    m.WriteFile(kCodes, c.codes);
+    Run("F3 \"ONE.CSV\" Enter \"2\" Enter");
+    EXPECT_EQ(m.Text(3, 2, 12), "SAMPLE NO. 2") << c.name;
+    EXPECT_EQ(m.Text(17, 22, 2), "\xFE\xFE") << c.name;  // no code
+    EXPECT_EQ(m.ReadFile(kCodes), c.want) << c.name;
+  }
+  // A study without a corrective action file gets none.
+  m.WriteFile(kSamples, sample_file_);
+  m.files().Delete(kCodes);
+  Run("F3 \"ONE.CSV\" Enter");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + Records(1));
+  EXPECT_FALSE(m.Exists(kCodes));
+}
+
+// PK-ENT opening a study settles what an import or purge cut off in it left: undone while the
+// new sample file is there, finished when only the new corrective action file is left.
+TEST_F(Entry, OpeningTheStudySettlesWhatAnImportLeft) {
+  struct Case {
+    bool new_samples, new_codes, samples_replaced;
+    const char* messages;
+    bool imported;
+  };
+  const Case cases[] = {
+      {true, false, false, "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; THE STUDY IS KEPT|AS BEFORE.",
+       false},
+      {true, true, false, "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; THE STUDY IS KEPT|AS BEFORE.",
+       false},
+      {false, true, true, "THE LAST IMPORT OR PURGE WAS|INTERRUPTED; IT HAS NOW BEEN|COMPLETED.",
+       true},
+      {false, false, false, "||", false},
+  };
+  std::string codes = codes_;
+  EncodeCorrectiveCodes(codes, 1, CorrectiveCodes{"N1", "N2"});
+  for (const Case& c : cases) {
+    m.WriteFile(kSamples, c.samples_replaced ? sample_file_ + Records(2) : sample_file_);
+    m.WriteFile(kCodes, codes_);
+    if (c.new_samples)
+      m.WriteFile("IRXDATA\\A\\Ixx-5.1", (sample_file_ + Records(2)).substr(0, 250));
+    if (c.new_codes) m.WriteFile("IRXDATA\\A\\IxxX-5.1", codes);
+    Run("");
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_ + (c.imported ? Records(2) : ""));
+    EXPECT_EQ(m.ReadFile(kCodes), c.imported ? codes : codes_);
+    EXPECT_EQ(m.Text(9, 49, 23),
+              c.imported ? "SAMPLES IN STUDY:     3" : "SAMPLES IN STUDY:     1");
+    ExpectNoLeftovers(c.messages);
+  }
+}
+
 // Sample numbers are 16-bit whole numbers everywhere in the package: a study holds at most
 // 32767 samples, and neither an import nor a new sample goes past that.
 TEST_F(Entry, AStudyHoldsAtMost32767Samples) {
@@ -376,6 +737,17 @@ TEST_F(Entry, RefusesADeletedStudy) {
   EXPECT_EQ(m.starts().size(), 1u);
   Run("");
   EXPECT_EQ(m.Text(15, 49, 23), "DELETED STUDY IN MEMORY");
+}
+
+// A reason longer than the panel's 30 columns goes on over its rows, not over the frame.
+TEST_F(Entry, ARefusalIsWrappedInThePanel) {
+  SharedBlock b = Block();
+  b.characteristic_count = 0;
+  Run("", b);
+  EXPECT_EQ(m.Text(15, 49, 30), "THE PRODUCT HAS NO            ");
+  EXPECT_EQ(m.Text(16, 49, 30), "CHARACTERISTIC                ");
+  EXPECT_EQ(m.Char(15, 80), 0xBA);
+  EXPECT_EQ(m.Char(16, 1), 0xBA);
 }
 
 TEST_F(Entry, DamagedBlockLeavesForThePackageMenu) {
