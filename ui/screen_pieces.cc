@@ -151,23 +151,6 @@ void ShowDeviceErrorClass(Pc& pc, int code) {
   pc.display().Print(DeviceErrorClassWord(code));
 }
 
-std::vector<std::string> WrapText(std::string_view text, size_t width) {
-  std::vector<std::string> lines;
-  if (width == 0) return lines;
-  while (!text.empty()) {
-    if (text.size() <= width) {
-      lines.emplace_back(text);
-      break;
-    }
-    size_t cut = text.rfind(' ', width);
-    const bool at_blank = cut != std::string_view::npos && cut > 0;
-    if (!at_blank) cut = width;
-    lines.emplace_back(text.substr(0, cut));
-    text.remove_prefix(at_blank ? cut + 1 : cut);
-  }
-  return lines;
-}
-
 void ShowRefusal(Pc& pc, const std::string& headline, const std::string& reason,
                  const std::string& prompt) {
   TextDisplay& d = pc.display();

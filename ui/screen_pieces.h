@@ -38,10 +38,6 @@ void ClearMessageRows(Pc& pc);
 // waits for a key and blanks rows 15 to 18.
 void ShowPanelNotice(Pc& pc, std::string_view first, std::string_view second);
 
-// `text` in lines of at most `width` characters, broken at blanks where it can be (a word
-// longer than a line is broken inside); nothing is cut off.
-std::vector<std::string> WrapText(std::string_view text, size_t width);
-
 // A program that cannot go on says why on a cleared page 0: `headline` at row 12, column 1,
 // `reason` wrapped over the rows after it, `prompt` a blank row below; then waits for a key.
 void ShowRefusal(Pc& pc, const std::string& headline, const std::string& reason,

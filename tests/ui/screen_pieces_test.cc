@@ -29,6 +29,9 @@ TEST(WrapText, BreaksAtBlanksAndCutsOnlyAWordLongerThanARow) {
       {"   ABCDEFGH", 5, {"   AB", "CDEFG", "H"}},  // leading blanks are no place to break
       {"ABCDE ", 5, {"ABCDE"}},
       {"DISK ERROR # 61 STOPPED THE IMPORT.", 30, {"DISK ERROR # 61 STOPPED THE", "IMPORT."}},
+      {"CSV LINE 12 REFUSED: DATE IS NOT MM-DD-YYYY", 30,
+       {"CSV LINE 12 REFUSED: DATE IS", "NOT MM-DD-YYYY"}},
+      {"ABCDEFGHIJKLMNOP", 6, {"ABCDEF", "GHIJKL", "MNOP"}},
   };
   for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width), c.want) << c.text;
 }

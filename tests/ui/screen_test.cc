@@ -26,25 +26,6 @@ uint8_t Attr(test::TestPc& t, int row, int col) {
   return t.display().active().at(row, col).attr;
 }
 
-TEST(WrapText, BreaksAtBlanksAndCutsNothing) {
-  struct Case {
-    const char* text;
-    size_t width;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"", 10, {}},
-      {"SHORT", 10, {"SHORT"}},
-      {"EXACTLY TEN", 11, {"EXACTLY TEN"}},
-      {"CSV LINE 12 REFUSED: DATE IS NOT MM-DD-YYYY",
-       30,
-       {"CSV LINE 12 REFUSED: DATE IS", "NOT MM-DD-YYYY"}},
-      {"ABCDEFGHIJKLMNOP", 6, {"ABCDEF", "GHIJKL", "MNOP"}},  // no blank: broken inside
-      {"AB CDEFGHIJ", 4, {"AB", "CDEF", "GHIJ"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width), c.lines) << c.text;
-}
-
 TEST(Frame, TitleIsCentredWithHalvesToEven) {
   const std::pair<std::string, int> cases[] = {
       {"PRODUCT MENU", 15},             // 12 characters
