@@ -32,7 +32,7 @@ struct CrossedReadings {
 };
 
 // What the percentages are taken against: the process standard deviation and the tolerance
-// (upper minus lower specification), each when given (> 0).
+// (upper minus lower tolerance limit), each when given (> 0).
 struct GageReference {
   std::optional<double> process_sigma;
   std::optional<double> tolerance;
