@@ -32,7 +32,7 @@ struct CrossedReadings {
 };
 
 // What the percentages are taken against: the process standard deviation and the tolerance
-// (upper minus lower specification), each when given (> 0).
+// (upper minus lower tolerance limit), each when given (> 0).
 struct GageReference {
   std::optional<double> process_sigma;
   std::optional<double> tolerance;
@@ -167,8 +167,12 @@ struct LinearityStudy {
 LinearityStudy GageLinearity(std::span<const LinearityPoint> points, const GageReference& ref);
 
 // Distributions the tests need: Student's t and Fisher's F, upper tails and the t quantile.
+// Degrees of freedom below 1 (or a NaN argument) give NaN; a quantile at probability 0 or 1
+// is -infinity or +infinity.
 double StudentTwoSidedP(double t, int df);
 double StudentQuantile(double probability, int df);  // e.g. 0.975 for a 95 % interval
 double FisherUpperP(double f, int df1, int df2);
+// I_x(a, b), the beta distribution's share at or below x (a, b > 0), which both rest on.
+double RegularizedIncompleteBeta(double x, double a, double b);
 
 }  // namespace spc
