@@ -1,7 +1,8 @@
 // Every program of the package: its name, its entry, what it is and its options of its own
 // (as --help shows them). The build reads this list too (one executable per line), so a
 // program is added here and nowhere else.
-// SPC_PROGRAM(name, entry, summary, options)
+// SPC_PROGRAM(name, entry, summary, options), one line each.
+// clang-format off
 SPC_PROGRAM("IRX-MAN", IrxManMain, "the data manager: products, characteristics, studies, samples, control limits, batch reports", "")
 SPC_PROGRAM("IRX-REPA", IrxRepaMain, "the report program: data table, control chart, printing (started by the data manager)", "")
 SPC_PROGRAM("CALXFER", CalXferMain, "transfers gage-study results into a calibration data base (started by a gage study)", "")
@@ -16,3 +17,4 @@ SPC_PROGRAM("GR-QUICK", GrQuickMain, "gage study, short method", "[RESULTS-FILE]
 SPC_PROGRAM("GR-FULL", GrFullMain, "gage study, long method", "[RESULTS-FILE]")
 SPC_PROGRAM("GR-BIAS", GrBiasMain, "gage study, gage accuracy", "[RESULTS-FILE]")
 SPC_PROGRAM("GR-SLOPE", GrSlopeMain, "gage study, gage linearity", "[RESULTS-FILE]")
+// clang-format on

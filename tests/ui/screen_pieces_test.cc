@@ -29,7 +29,8 @@ TEST(WrapText, BreaksAtBlanksAndCutsOnlyAWordLongerThanARow) {
       {"   ABCDEFGH", 5, {"   AB", "CDEFG", "H"}},  // leading blanks are no place to break
       {"ABCDE ", 5, {"ABCDE"}},
       {"DISK ERROR # 61 STOPPED THE IMPORT.", 30, {"DISK ERROR # 61 STOPPED THE", "IMPORT."}},
-      {"CSV LINE 12 REFUSED: DATE IS NOT MM-DD-YYYY", 30,
+      {"CSV LINE 12 REFUSED: DATE IS NOT MM-DD-YYYY",
+       30,
        {"CSV LINE 12 REFUSED: DATE IS", "NOT MM-DD-YYYY"}},
       {"ABCDEFGHIJKLMNOP", 6, {"ABCDEF", "GHIJKL", "MNOP"}},
   };
