@@ -196,7 +196,7 @@ PurgeRecovery RecoverInterruptedPurge(Pc& pc, ManagerState& s) {
   TextDisplay& d = pc.display();
   SetNormalColours(pc, ScreenOf(s));
   ClearMessageRows(pc);
-  d.PrintAt(15, 49, "LAST PURGE WAS INTERRUPTED;");
+  d.PrintAt(15, 49, "LAST PURGE OR IMPORT STOPPED;");
   d.PrintAt(16, 49,
             outcome == PurgeRecovery::kFinished ? "IT HAS NOW BEEN COMPLETED."
                                                 : "THE STUDY IS KEPT AS BEFORE.");

@@ -247,7 +247,7 @@ TEST_F(Purge, FilesLeftUnderTheNewNamesAreNotAppendedTo) {
   files().WriteFile(Volume("IxxX-5.2"), std::string(45 * 20, 'z'));
   files().WriteFile(Volume("TMP-DATA.1"), std::string(5000, 'z'));
   EXPECT_FALSE(Run(""));
-  EXPECT_EQ(Text(15, 49, 27), "LAST PURGE WAS INTERRUPTED;");
+  EXPECT_EQ(Text(15, 49, 29), "LAST PURGE OR IMPORT STOPPED;");
   EXPECT_EQ(Text(16, 49, 28), "THE STUDY IS KEPT AS BEFORE.");
   files().WriteFile(Volume("Ixx-5.2"), std::string(20 * static_cast<size_t>(L()), 'z'));
   files().WriteFile(Volume("IxxX-5.2"), std::string(45 * 20, 'z'));
