@@ -27,7 +27,7 @@ e2e_start 80 25 screen "$run_body"
 e2e_wait_for "SPC PACKAGE MENU"
 pid=$(e2e_program_pid)
 e2e_keys 1
-for ((i = 0; i < 100; i++)); do
+for ((i = 0; i < 600; i++)); do  # up to 30 s, as e2e_wait_for, for a loaded machine
   [ "$(cat "/proc/$pid/comm")" = IRX-MAN ] && [ "$(e2e_pane '#{alternate_on}')" = 1 ] &&
     ! e2e_screen | grep -qF "PACKAGE MENU" && [ -n "$(e2e_screen | tr -d ' \n')" ] && break
   sleep 0.05
