@@ -81,7 +81,7 @@ void DrawPage(Pc& pc, const ReportState& r, const std::vector<Signal>& signals,
   d.PrintAt(3, 51, "C/M: " + b.characteristic_name);
   d.PrintAt(4, 1, "RULES: " + RuleSetName(r.signal_rules));
   d.PrintAt(4, 51, r.chart_limits.stored ? "LIMITS SPECIFIED" : "LIMITS CALCULATED");
-  d.PrintAt(5, 3, "SAMPLE  CHART         VALUE      RULE");
+  d.PrintAt(5, 3, "SAMPLE  CHART         VALUE     RULE");
   const int first = (page - 1) * kLinesPerPage;
   const int last = std::min<int>(first + kLinesPerPage, static_cast<int>(signals.size()));
   for (int k = first; k < last; ++k) {
