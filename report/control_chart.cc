@@ -108,6 +108,17 @@ class ChartHalf {
     }
   }
 
+  // A box around the point of sample s, clear of its 3 x 3 square: 9 points wide, and 7 high
+  // in 8 x 8 cells or 11 in 9 x 14 cells, so that it stands as high on either screen.
+  void Mark(float s, float v) {
+    const double q = Px(s), p = Py(v);
+    const double w = cw_ / 2, h = ch_ < 14 ? 3 : 5;
+    g().Line(q - w, p - h, q + w, p - h);
+    g().Line(q + w, p - h, q + w, p + h);
+    g().Line(q + w, p + h, q - w, p + h);
+    g().Line(q - w, p + h, q - w, p - h);
+  }
+
   // A dashed control line across the plotting area and its label at column 42; stored
   // limits are marked with an apostrophe before the equals sign.
   void ControlLine(float v, const std::string& label) {
@@ -138,7 +149,8 @@ class ChartHalf {
 
 class Chart {
  public:
-  Chart(ChartCanvas& canvas, ReportState& r) : canvas_(canvas), r_(r), b_(r.shared) {
+  Chart(ChartCanvas& canvas, ReportState& r, std::span<const ChartMark> marks)
+      : canvas_(canvas), r_(r), b_(r.shared), marks_(marks) {
     n_ = std::clamp<int>(b_.retrieved_count, 0, kMaxSamples);
   }
 
@@ -157,6 +169,21 @@ class Chart {
   bool OnAxis(int i) const {
     const SampleFlag f = Flag(b_, i);
     return f != SampleFlag::kSkipped && !(f == SampleFlag::kDeleted && !DeletedShown());
+  }
+
+  // The marks of one half on points that are drawn: valid samples, from the `first`-th.
+  template <class Value>
+  void Marks(ChartHalf& h, ChartPart part, int first, Value value) {
+    for (const ChartMark& m : marks_) {
+      if (m.part != part || m.row < 1 || m.row > n_) continue;
+      if (Flag(b_, m.row) != SampleFlag::kValid || ValidBefore(m.row) + 1 < first) continue;
+      h.Mark(static_cast<float>(m.row), value(m.row));
+    }
+  }
+  int ValidBefore(int row) const {
+    int valid = 0;
+    for (int i = 1; i < row; ++i) valid += Flag(b_, i) == SampleFlag::kValid;
+    return valid;
   }
 
   void DrawIndividuals() {
@@ -188,6 +215,7 @@ class Chart {
     auto value = [&](int i) { return b_.individual_values[i]; };
     h.Points(1, value, r_.average_codes);
     h.Crosses(value);
+    Marks(h, ChartPart::kIndividuals, 1, value);
 
     const int r = b_.digits_right;
     h.ControlLine(cv.ucl, PrintUsing("UCL =" + r_.display_mask, {RoundForLabel(cv.ucl, r)}));
@@ -222,6 +250,7 @@ class Chart {
     auto value = [&](int i) { return b_.moving_ranges[i]; };
     h.Points(2, value, r_.range_codes);
     h.Crosses(value);
+    Marks(h, ChartPart::kMovingRanges, 2, value);
 
     const int r = b_.digits_right;
     h.ControlLine(cv.uclr, PrintUsing("UCL =" + r_.display_mask, {RoundForLabel(cv.uclr, r)}));
@@ -265,6 +294,7 @@ class Chart {
   ChartCanvas& canvas_;
   ReportState& r_;
   SharedBlock& b_;
+  std::span<const ChartMark> marks_;
   int n_ = 0;
 };
 
@@ -304,11 +334,11 @@ void PrepareControlChart(Pc& pc, ReportState& r) {
   if (r.corrective_display != "N") ReadCorrectiveCodes(pc, r);
 }
 
-void DrawChartPicture(ChartCanvas& canvas, ReportState& r) {
-  Chart(canvas, r).Draw();
+void DrawChartPicture(ChartCanvas& canvas, ReportState& r, std::span<const ChartMark> marks) {
+  Chart(canvas, r, marks).Draw();
 }
 
-void DrawControlChart(Pc& pc, ReportState& r) {
+void DrawControlChart(Pc& pc, ReportState& r, std::span<const ChartMark> marks) {
   PrepareControlChart(pc, r);
   TextDisplay& d = pc.display();
   if (r.shared.display() == DisplayType::kColour) {
@@ -320,12 +350,13 @@ void DrawControlChart(Pc& pc, ReportState& r) {
     pc.graphics().SetMode(ScreenMode::kGraphics720);
   }
   ScreenCanvas canvas(pc);
-  DrawChartPicture(canvas, r);
+  DrawChartPicture(canvas, r, marks);
 }
 
 void RunControlChartReport(Pc& pc, ReportState& r) {
   r.shared.report_type_code = "XBR";
   DrawControlChart(pc, r);
+  ShowSignalsKey(pc);
   RunAfterChartKeys(pc, r);
 }
 

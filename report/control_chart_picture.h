@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/pc.h"
 #include "report/report_state.h"
+#include "stats/chart_rules.h"
 
 namespace spc {
 
@@ -31,8 +33,15 @@ class ChartCanvas {
 // values back to the shared block), and the corrective action codes unless they are off.
 void PrepareControlChart(Pc& pc, ReportState& r);
 
+// A point to mark with a box: retrieved row i (from 1) on one half of the chart.
+struct ChartMark {
+  int row = 0;
+  ChartPart part = ChartPart::kIndividuals;
+};
+
 // Both halves, the right-hand panel and the tests with their message, in that order; the
-// report type code is "RNG" afterwards.
-void DrawChartPicture(ChartCanvas& canvas, ReportState& r);
+// report type code is "RNG" afterwards. Marks of rows that are not valid samples, or of the
+// first valid one on the moving ranges, are not drawn.
+void DrawChartPicture(ChartCanvas& canvas, ReportState& r, std::span<const ChartMark> marks = {});
 
 }  // namespace spc

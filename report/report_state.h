@@ -8,6 +8,7 @@
 
 #include "platform/keys.h"
 #include "platform/trap.h"
+#include "stats/chart_rules.h"
 #include "stats/control_chart_values.h"
 #include "store/shared_block.h"
 #include "ui/screen_context.h"
@@ -52,6 +53,9 @@ struct ReportState {
   // Chart: the control values drawn and the message of its tests (20 blanks for none).
   ControlValues chart_limits;
   std::string chart_message;
+
+  // Signals view: the rule set last chosen there, shown first the next time.
+  RuleSet signal_rules = RuleSet::kPackage;
 };
 
 }  // namespace spc

@@ -5,7 +5,7 @@
 // Usage: spc_report_block DIRECTORY [DISPLAY-TYPE [DISPLAY-FLAGS [SAMPLES [VALUES]]]] -- PROGRAM
 // [ARGS]. SAMPLES hands over only the first so many of the eight. VALUES names a text file of
 // lines "FLAG READING" (T, F or S and a number) that take the place of the eight samples, with
-// the data manager's mean and moving ranges.
+// the data manager's mean and moving ranges; a line "L LCL.X UCL.X UCL.R" stores limits.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -112,6 +112,12 @@ int main(int all_argc, char** argv) {
     samples.assign(100, ' ');
     codes.clear();
     while (in >> flag >> value && row < 100) {
+      if (flag == "L") {
+        // Stored control limits: "L LCL.X UCL.X UCL.R".
+        b.lcl_x = value;
+        in >> b.ucl_x >> b.ucl_r;
+        continue;
+      }
       std::string record(100, '\0');
       record[50] = flag[0];
       samples += record;
