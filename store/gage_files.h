@@ -1,5 +1,5 @@
-// The calibration data base files CALXFER works on: the gage library CALGAGES and the
-// transfer file CALX-n of each gage.
+// The files of a calibration data base: the gage library CALGAGES and the transfer file CALX-n
+// of each gage. CALXFER and the gage library program both read and write them.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "transfer/gage_files.h"
+#include "store/gage_files.h"
 
 #include "basic/number_text.h"
 #include "store/coding.h"
