@@ -54,10 +54,11 @@ void StartUp(Pc& pc, LibraryState& s) {
   pc.EndProgram(1);
 }
 
-// Reads a directory until one that exists is typed; Esc keeps the one there was.
+// Reads a directory until one that exists is typed; Esc keeps the one there was. A refused
+// one stays in the field to be put right.
 LibraryScreen ChangeDirectory(Pc& pc, LibraryState& s) {
+  std::string text = s.directory;
   for (;;) {
-    std::string text = s.directory;
     const Key k = EditField(
         pc,
         FieldSpec{
