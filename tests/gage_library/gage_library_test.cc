@@ -302,7 +302,9 @@ TEST(GageLibrary, WhatTheLibraryHoldsIsSaid) {
     const int col = c.row == 15 ? 2 : 10;
     EXPECT_EQ(m.Text(c.row, col, c.text.size() + 1), c.text + " ");
     EXPECT_EQ(m.Exists("CALGAGES"), c.length.has_value());
-    if (c.length) EXPECT_EQ(m.ReadFile("CALGAGES"), bytes);
+    if (c.length) {
+      EXPECT_EQ(m.ReadFile("CALGAGES"), bytes);
+    }
   }
 }
 
@@ -675,7 +677,9 @@ TEST(GageLibrary, WhatTheTransferFileHoldsIsSaid) {
     EXPECT_EQ(m.Text(c.row, col, c.text.size() + 1), c.text + " ");
     EXPECT_EQ(m.Text(5, 9, 12) == "SHORT METHOD", c.first_shown);
     EXPECT_EQ(m.Exists("CALX-7"), c.file.has_value());
-    if (c.file) EXPECT_EQ(m.ReadFile("CALX-7"), *c.file);
+    if (c.file) {
+      EXPECT_EQ(m.ReadFile("CALX-7"), *c.file);
+    }
     RunLib(m, "F1 \"7\" Enter F3 \"2\" Enter");
     EXPECT_EQ(Message(m).substr(0, 16), "No transfer 2: C");
   }
