@@ -7,7 +7,6 @@
 #include "basic/trim.h"
 #include "gage_library/library_files.h"
 #include "gage_library/library_screens.h"
-#include "store/coding.h"
 #include "ui/edit_field.h"
 #include "ui/screen_pieces.h"
 

@@ -6,7 +6,6 @@
 #include "gage_library/library_files.h"
 #include "gage_library/library_screens.h"
 #include "gage_library/library_trap.h"
-#include "store/coding.h"
 #include "store/places.h"
 #include "ui/edit_field.h"
 
