@@ -17,6 +17,7 @@ constexpr MenuEntry kEntries[] = {
     {'3', "3. GAGE STUDY - LONG METHOD", "GR-FULL"},
     {'4', "4. GAGE STUDY - GAGE ACCURACY", "GR-BIAS"},
     {'5', "5. GAGE STUDY - GAGE LINEARITY", "GR-SLOPE"},
+    {'6', "6. CALIBRATION GAGE LIBRARY", "GAGE-LIB"},
     {'0', "0. EXIT TO DOS", nullptr},
 };
 
@@ -40,7 +41,7 @@ void DrawMenu(Pc& pc) {
   int row = 6;
   for (const MenuEntry& e : kEntries) {
     d.PrintAt(row, 25, e.text);
-    row += e.key == '5' ? 2 : 1;
+    row += e.key == '6' ? 2 : 1;
   }
   d.PrintAt(15, 25, "ENTER OPTION: ");
 }

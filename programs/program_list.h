@@ -17,4 +17,5 @@ SPC_PROGRAM("GR-QUICK", GrQuickMain, "gage study, short method", "[RESULTS-FILE]
 SPC_PROGRAM("GR-FULL", GrFullMain, "gage study, long method", "[RESULTS-FILE]")
 SPC_PROGRAM("GR-BIAS", GrBiasMain, "gage study, gage accuracy", "[RESULTS-FILE]")
 SPC_PROGRAM("GR-SLOPE", GrSlopeMain, "gage study, gage linearity", "[RESULTS-FILE]")
+SPC_PROGRAM("GAGE-LIB", GageLibMain, "the calibration gage library: the gages of CALGAGES and their transfers", "")
 // clang-format on

@@ -5,6 +5,7 @@
 #include "capability/pk_cap.h"
 #include "entry/pk_ent.h"
 #include "gage/gage_study.h"
+#include "gage_library/gage_library.h"
 #include "manager/irx_man.h"
 #include "package_menu/package_menu.h"
 #include "plotting/chartplt.h"

@@ -119,6 +119,21 @@ enum class Place : int {
   kTransferOpenTransferFile = 820,
   kTransferWriteTransfer = 821,
   kTransferStartStudy = 830,
+  // Calibration gage library GAGE-LIB (900-949)
+  kLibraryReadSettings = 900,
+  kLibraryWriteSettings = 901,
+  kLibraryReadSystemParameters = 902,
+  kLibraryMakeDir = 905,
+  kLibraryRemoveDir = 906,
+  kLibraryTestGageLibrary = 910,
+  kLibraryOpenGageLibrary = 911,
+  kLibraryReadGage = 912,
+  kLibraryRewriteGage = 913,
+  kLibraryAppendGage = 914,
+  kLibraryTestTransferFile = 920,
+  kLibraryOpenTransferFile = 921,
+  kLibraryReadTransfers = 922,
+  kLibraryStartPackageMenu = 930,
 };
 
 struct PlaceInfo {

@@ -21,7 +21,6 @@ constexpr int kTransferFile = 2;
 constexpr int kDirectoryWidth = 30;
 constexpr int kPageLength = 10;
 constexpr int kFirstListRow = 5;
-constexpr int64_t kGroupLength = int64_t{transfer_record::kLength} * transfer_record::kPerTransfer;
 
 bool IsKey(const Key& k, char c) {
   return k == Key(1, c);
@@ -203,7 +202,7 @@ bool TransferResults(Pc& pc, TransferState& s) {
   // The calibration data base reads the file by groups of three records: a group written
   // after a part group would overwrite a record or leave a gap, and shift every later group.
   // Such a file is left as it is.
-  if (length % kGroupLength != 0) {
+  if (length % transfer_record::kGroupLength != 0) {
     files.Close(kTransferFile);
     files.Close(kGageFile);
     const std::string refusal = TransferFileName(gage) + " does not hold whole transfers (" +

@@ -8,8 +8,8 @@
 #include "platform/keys.h"
 #include "platform/pc.h"
 #include "platform/trap.h"
+#include "store/gage_files.h"
 #include "store/transfer_block.h"
-#include "transfer/gage_files.h"
 #include "transfer/transfer_frame.h"
 
 namespace spc {
