@@ -135,6 +135,13 @@ std::string Limit(const std::optional<float>& v, int decimals) {
   return v ? Value(*v, decimals) : "NONE";
 }
 
+// In place of the indices and shares, which limits that cross would make nonsense of.
+constexpr const char* kCrossedLimitsLines[] = {
+    "THE LIMITS CROSS: USL LIES BELOW LSL.",
+    "NO INDEX OR SHARE IS COMPUTED. CORRECT THE",
+    "TOLERANCES OF THE CHARACTERISTIC (A SIGN?).",
+};
+
 // The lines of the capability report, at most 46 characters each.
 std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityData& data) {
   const Capability& c = data.capability;
@@ -150,6 +157,10 @@ std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityD
   l.push_back("MEAN              : " + Value(c.mean, r + 1));
   l.push_back("SIGMA             : " + Value(c.sigma, r + 2));
   l.push_back("");
+  if (data.limits.Crossed()) {
+    for (const char* line : kCrossedLimitsLines) l.push_back(line);
+    return l;
+  }
   const bool bilateral = data.limits.type == Tolerancing::kBilateral;
   if (bilateral) {
     l.push_back("Cp                :" + Index(c.cp));

@@ -7,6 +7,31 @@
 namespace spc::test {
 namespace {
 
+// Michelson's 1879 speeds of light (first run of 20, km/s less 299000), one reading a sample.
+const std::vector<float> kMichelson = {850,  740, 900, 1070, 930, 850, 950,  980,  980, 880,
+                                       1000, 980, 930, 650,  760, 810, 1000, 1000, 960, 960};
+
+// A tolerance (+) typed with the wrong sign: 900 + (-200) = 700 lies below 900 - 150 = 750.
+// The report says so instead of Cp -0.079 and 105 % outside (19 readings above 700 and 2
+// below 750, one of them both).
+TEST(PkCapFaults, LimitsThatCrossAreReportedNotComputed) {
+  const Readings crossed{
+      .values = kMichelson, .nominal = 900, .upper_slot = -200, .lower_slot = -150};
+  TestPc screen, batch;
+  screen.Keys("F2");
+  RunCapability(screen, CapabilityBlock("CAP", 2, crossed));
+  RunCapability(batch, CapabilityBlock("RNG", handoff::kBatch, crossed));
+  ASSERT_EQ(PrinterOf(batch).jobs().size(), 1u);
+  const std::string shown[] = {WorkArea(screen), PrinterOf(batch).jobs()[0].bytes};
+  for (const std::string& text : shown) {
+    for (const char* want : {"UPPER LIMIT (USL) : 700", "LOWER LIMIT (LSL) : 750",
+                             "THE LIMITS CROSS: USL LIES BELOW LSL."})
+      EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    for (const char* not_there : {"Cp ", "Cpk", "TOTAL", "105.000"})
+      EXPECT_EQ(text.find(not_there), std::string::npos) << not_there << "\n" << text;
+  }
+}
+
 // The mean is shown rounded from the double it is computed in: 18387 / 20 = 919.35 (the
 // single nearest is 919.3499756, which rounded to 919.3) and 249999852 / 25 = 9999994.08
 // (the single nearest is 9999994).
