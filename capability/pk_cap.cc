@@ -111,8 +111,13 @@ std::string Value(double v, int decimals) {
   return Trim(PrintUsing(mask, {v}));
 }
 
+// An index in the eight positions of "####.###". One that does not fit them is shown as the
+// bound it passes, which says what matters (far above or below any goal) in the same width.
 std::string Index(const std::optional<float>& v) {
-  return v ? PrintUsing("####.###", {*v}) : "     N/A";
+  if (!v) return "     N/A";
+  const std::string text = PrintUsing("####.###", {*v});
+  if (std::isfinite(*v) && text.size() == 8 && text[0] != '%') return text;
+  return *v > 0 ? ">9999.99" : "<-999.99";
 }
 
 std::string Percent(const std::optional<float>& v) {

@@ -32,6 +32,43 @@ TEST(PkCapFaults, LimitsThatCrossAreReportedNotComputed) {
   }
 }
 
+// Readings 900 and 900.001 (the single 900.0009765625) in turn: s = .000500966, so that
+// Cp = 350 / 6s = 116441.7 (the mask "####.###" showed "%116441.700"); about the nominal 0
+// with +/-1, Cpu = (1 - 900.000488) / 3s = -598178.
+TEST(PkCapFaults, AnIndexTooLargeForItsMaskShowsTheBoundItPasses) {
+  std::vector<float> values;
+  for (int i = 0; i < 10; ++i) values.insert(values.end(), {900.0f, 900.001f});
+  struct Case {
+    float nominal, plus, minus;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {900,
+       200,
+       -150,
+       {"Cp                :>9999.99", "CAP. RATIO (1/Cp) :   0.000", "Cpk               :>9999.99",
+        "Cpu               :>9999.99", "Cpl               :>9999.99"}},
+      {0,
+       1,
+       1,
+       {"Cp                : 665.381", "Cpk               :<-999.99", "Cpu               :<-999.99",
+        "Cpl               :>9999.99"}},
+  };
+  for (const Case& c : cases) {
+    TestPc t;
+    RunCapability(t, CapabilityBlock("CAP", 2,
+                                     {.values = values,
+                                      .digits_right = 3,
+                                      .nominal = c.nominal,
+                                      .upper_slot = c.plus,
+                                      .lower_slot = c.minus}));
+    const std::string area = WorkArea(t);
+    EXPECT_EQ(area.find(":%"), std::string::npos) << area;
+    for (const char* want : c.shown)
+      EXPECT_NE(area.find(want), std::string::npos) << want << "\n" << area;
+  }
+}
+
 // The mean is shown rounded from the double it is computed in: 18387 / 20 = 919.35 (the
 // single nearest is 919.3499756, which rounded to 919.3) and 249999852 / 25 = 9999994.08
 // (the single nearest is 9999994).
