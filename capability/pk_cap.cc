@@ -190,10 +190,19 @@ std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityD
   return l;
 }
 
+// The batch printout of the report menu: its block still holds the cell set-up of the last
+// interactive histogram, even one given up, which is no set-up for this report. (A volume's
+// walk comes through the data manager, which clears the set-up.)
+bool BatchOfReportMenu(const SharedBlock& b) {
+  return Trim(b.report_type_code) == "RNG" && b.handoff_code == handoff::kReportBatchChart;
+}
+
 // The cells of the set-up the report program handed over; automatic cells when the set-up
-// text cannot be read.
+// text cannot be read, and for the report menu's batch printout.
 std::optional<Histogram> HistogramOf(const SharedBlock& b, const CapabilityData& data) {
-  const CellSetup setup = ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
+  const CellSetup setup = BatchOfReportMenu(b)
+                              ? CellSetup{}
+                              : ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
   return MakeHistogram(data.readings, b.histogram_cells, setup,
                        static_cast<float>(std::pow(10.0, -Decimals(b))));
 }

@@ -11,6 +11,48 @@ namespace {
 const std::vector<float> kMichelson = {850,  740, 900, 1070, 930, 850, 950,  980,  980, 880,
                                        1000, 980, 930, 650,  760, 810, 1000, 1000, 960, 960};
 
+// The report menu's batch printout (code 210) follows whatever histogram was set up before
+// it, even one given up with F2: its cells are the automatic ones all the same. Five cells
+// for 20 readings, 105 wide from 597.5 (the first midvalue on the smallest reading, 650).
+TEST(PkCapFaults, BatchPrintoutOfTheReportMenuHasAutomaticCells) {
+  TestPc t;
+  SharedBlock b = CapabilityBlock(
+      "RNG", handoff::kReportBatchChart,
+      {.values = kMichelson, .nominal = 900, .upper_slot = 200, .lower_slot = -150});
+  b.cell_setup_text = " 3/ 5000/ 1/ 0/ 0/ 0/";  // left by an interactive histogram
+  RunCapability(t, b);
+  const auto jobs = PrinterOf(t).jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::string& text = jobs[0].bytes;
+  for (const char* want :
+       {"       597.5       702.5      1  ***\r\n", "       702.5       807.5      2  ******\r\n",
+        "       807.5       912.5      5  **************\r\n",
+        "       912.5      1017.5     11  ******************************\r\n",
+        "      1017.5      1122.5      1  ***\r\n",
+        "AT OR BELOW THE FIRST CELL: 0   ABOVE THE LAST CELL: 0"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+}
+
+// The same through the programs: a histogram set up with boundary 5000 and given up with F2
+// at its cell width, then the report menu's batch printout.
+TEST(PkCapFaults, BatchAfterAnAbandonedHistogramSetUpHasAutomaticCells) {
+  TestMachine m;
+  m.StopAt("IRX-REPA");  // PK-CAP's hand-back
+  m.Keys("\"3\" Enter Enter \"3\" Enter \"5000\" Enter F2 \"7\" Enter Enter");
+  m.Run("IRX-REPA",
+        EncodeSharedBlock(CapabilityBlock(
+            "XBR", 2,
+            {.values = kMichelson, .nominal = 900, .upper_slot = 200, .lower_slot = -150})));
+  ASSERT_EQ(m.starts().size(), 2u);
+  EXPECT_EQ(m.starts()[0].name, "PK-CAP");
+  const auto jobs = m.printer().jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].screens.size(), 1u);  // the chart
+  for (const char* want : {"       912.5      1017.5     11  ******************************\r\n",
+                           "AT OR BELOW THE FIRST CELL: 0   ABOVE THE LAST CELL: 0"})
+    EXPECT_NE(jobs[0].bytes.find(want), std::string::npos) << want << "\n" << jobs[0].bytes;
+}
+
 // A tolerance (+) typed with the wrong sign: 900 + (-200) = 700 lies below 900 - 150 = 750.
 // The report says so instead of Cp -0.079 and 105 % outside (19 readings above 700 and 2
 // below 750, one of them both).
