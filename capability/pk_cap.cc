@@ -382,6 +382,54 @@ void Heading(Canvas& c, const SharedBlock& b, std::string_view title) {
              Trim(b.characteristic_name) + "  " + Trim(b.units));
 }
 
+// Line styles of the histogram beside the dashed tolerance limits.
+constexpr uint16_t kMeanLine = 0xCCCC;  // dotted
+constexpr int kCurveStep = 2;           // pixels between the points of a curve
+constexpr int kDashSteps = 4;           // the within curve: so many steps drawn, so many not
+
+// The normal curves of both sigmas about the mean, as the counts a cell of the histogram's
+// width would hold (n w / sigma times the density), on the count scale whose top is `top`:
+// the overall one solid, the within one dashed; the mean as a dotted line; and a legend of
+// the three right of the scale.
+void DrawFittedCurves(Canvas& c, const CapabilityData& data, const Histogram& h, int top, double lo,
+                      double hi, int x1, int x2, int yt, int yb) {
+  const double n = static_cast<double>(data.readings.size());
+  const double mean = data.study.mean;
+  const auto y_of = [&](double count) {
+    const double y = yb - (yb - yt) * count / top;
+    return static_cast<int>(std::lround(std::max<double>(y, yt)));
+  };
+  const auto curve = [&](double sigma, bool dashed) {
+    if (!(sigma > 0)) return;
+    int step = 0, px = x1, py = 0;
+    for (int x = x1; x <= x2; x += kCurveStep, ++step) {
+      const double v = lo + (hi - lo) * (x - x1) / (x2 - x1);
+      const int y = y_of(n * h.width * NormalDensity((v - mean) / sigma) / sigma);
+      if (x > x1 && (!dashed || (step / kDashSteps) % 2 == 0)) c.g.Line(px, py, x, y);
+      px = x;
+      py = y;
+    }
+  };
+  curve(data.study.overall.sigma, false);
+  curve(data.study.within.sigma, true);
+  if (!data.readings.empty() && mean >= lo && mean <= hi) {
+    const int x = x1 + static_cast<int>(std::lround((x2 - x1) * (mean - lo) / (hi - lo)));
+    c.g.Line(x, yt - c.ch, x, yb, 1, kMeanLine);
+  }
+  // The legend: a sample of each curve above its name, and of the mean's line before it.
+  const int left = c.X(74) - c.cw / 2, right = c.g.width() - 2;
+  const auto curve_sample = [&](int row, std::string_view name, bool dashed) {
+    const int y = c.Y(row), dash = kCurveStep * kDashSteps;
+    for (int x = left; x < right; x += dashed ? 2 * dash : right - left)
+      c.g.Line(x, y, dashed ? std::min(x + dash, right) : right, y);
+    c.Text(row + 1, 74, name);
+  };
+  curve_sample(6, "OVERALL", false);
+  curve_sample(9, "WITHIN", true);
+  c.g.Line(c.X(74), c.Y(12) - c.ch / 2, c.X(74), c.Y(12) + c.ch / 2 - 1, 1, kMeanLine);
+  c.Text(12, 76, "MEAN");
+}
+
 void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) {
   Heading(c, b, "HISTOGRAM");
   const int r = Decimals(b);
@@ -394,7 +442,16 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
     return;
   }
   const int k = static_cast<int>(h->counts.size());
-  const int top = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
+  const int tallest = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
+  // The count scale reaches the peak of the fitted curves too, n w / sigma sqrt(2 pi), so
+  // that bars and curves can be compared whole; but never past twice the tallest bar, so
+  // that a very narrow within curve is cut at the top rather than the bars squashed.
+  const double readings = static_cast<double>(data.readings.size());
+  const auto peak = [&](double sigma) {
+    return sigma > 0 ? readings * h->width * NormalDensity(0) / sigma : 0;
+  };
+  const double curve_top = std::max(peak(data.study.within.sigma), peak(data.study.overall.sigma));
+  const int top = std::clamp(static_cast<int>(std::ceil(curve_top - 1e-9)), tallest, 2 * tallest);
   // The scale spans the cells and the tolerance limits, unless a limit lies further than
   // three times the cells' span away; such a limit is named beside the scale instead.
   const double first = h->boundaries.front(), last = h->boundaries.back();
@@ -447,6 +504,8 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
   };
   mark(data.limits.lower, "LSL");
   mark(data.limits.upper, "USL");
+  DrawFittedCurves(c, data, *h, top, lo, hi, x1, x2, yt, yb);
+  if (data.limits.Crossed()) c.Text(1, 2, "THE LIMITS CROSS: USL BELOW LSL");
   // Each label centred on its line; two that would run into each other are written as one,
   // centred between the lines, so that neither covers the other.
   const auto labels = [&](int row, const std::string& lsl, const std::string& usl) {
