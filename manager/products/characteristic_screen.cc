@@ -257,8 +257,8 @@ bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& f
     // Limits that cross (a tolerance typed with the wrong sign) leave no tolerance at all:
     // every index and share computed from them would be nonsense.
     if (BilateralLimitsOf(e.specified_value, e.tolerance_plus, e.tolerance_minus).Crossed()) {
-      d.PrintAt(15, 49, "LIMITS CROSS: SPEC. + TOL.(+)");
-      d.PrintAt(16, 49, "LIES BELOW SPEC. - TOL.(-)");
+      d.PrintAt(15, 49, "UPPER LIMIT BELOW LOWER LIMIT:");
+      d.PrintAt(16, 49, "CHECK THE SIGN OF TOLERANCE (+)");
       return invalid();
     }
   }

@@ -136,10 +136,10 @@ TEST_F(CharacteristicScreen, TolerancesWhoseLimitsCrossAreRefused) {
     EXPECT_EQ(valid, c.valid) << what;
     EXPECT_EQ(screen.Text(13, 49, 26) == "INVALID DATA.  Correct and", !c.valid) << what;
     EXPECT_EQ(screen.Text(15, 49, 31),
-              c.valid ? std::string(31, ' ') : "LIMITS CROSS: SPEC. + TOL.(+)  ")
+              c.valid ? std::string(31, ' ') : "UPPER LIMIT BELOW LOWER LIMIT: ")
         << what;
-    EXPECT_EQ(screen.Text(16, 49, 26),
-              c.valid ? std::string(26, ' ') : "LIES BELOW SPEC. - TOL.(-)")
+    EXPECT_EQ(screen.Text(16, 49, 31),
+              c.valid ? std::string(31, ' ') : "CHECK THE SIGN OF TOLERANCE (+)")
         << what;
   }
 }
@@ -150,7 +150,7 @@ TEST_F(CharacteristicScreen, EditModeSavesNoToleranceWhoseLimitsCross) {
   const std::string before = Bytes(CharName(1));
   // Field 6, tolerance (+): 10.13 - .1 = 10.03 lies below 10.13 - .05.
   RunUntilWaiting("Enter Enter Enter Enter Enter \"-.1\" F1");
-  EXPECT_EQ(Text(15, 49, 29), "LIMITS CROSS: SPEC. + TOL.(+)");
+  EXPECT_EQ(Text(15, 49, 30), "UPPER LIMIT BELOW LOWER LIMIT:");
   EXPECT_EQ(Bytes(CharName(1)), before);
   // The refusal leaves the cursor on the same field, where ".10" is typed over it.
   Run("Enter Enter Enter Enter Enter \"-.1\" F1 \".10\" F1");
