@@ -9,6 +9,8 @@
 #include "basic/trim.h"
 #include "handed/handed_block.h"
 #include "platform/trap.h"
+#include "stats/chart_tests.h"
+#include "stats/control_chart_values.h"
 #include "stats/histogram.h"
 #include "stats/normal_probability.h"
 #include "store/places.h"
@@ -111,8 +113,13 @@ std::string Value(double v, int decimals) {
   return Trim(PrintUsing(mask, {v}));
 }
 
+// An index in the eight positions of "####.###". One that does not fit them is shown as the
+// bound it passes, which says what matters (far above or below any goal) in the same width.
 std::string Index(const std::optional<float>& v) {
-  return v ? PrintUsing("####.###", {*v}) : "     N/A";
+  if (!v) return "     N/A";
+  const std::string text = PrintUsing("####.###", {*v});
+  if (std::isfinite(*v) && text.size() == 8 && text[0] != '%') return text;
+  return *v > 0 ? ">9999.99" : "<-999.99";
 }
 
 std::string Percent(const std::optional<float>& v) {
@@ -135,6 +142,13 @@ std::string Limit(const std::optional<float>& v, int decimals) {
   return v ? Value(*v, decimals) : "NONE";
 }
 
+// In place of the indices and shares, which limits that cross would make nonsense of.
+constexpr const char* kCrossedLimitsLines[] = {
+    "THE LIMITS CROSS: USL LIES BELOW LSL.",
+    "NO INDEX OR SHARE IS COMPUTED. CORRECT THE",
+    "TOLERANCES OF THE CHARACTERISTIC (A SIGN?).",
+};
+
 // The lines of the capability report, at most 46 characters each.
 std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityData& data) {
   const Capability& c = data.capability;
@@ -150,6 +164,10 @@ std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityD
   l.push_back("MEAN              : " + Value(c.mean, r + 1));
   l.push_back("SIGMA             : " + Value(c.sigma, r + 2));
   l.push_back("");
+  if (data.limits.Crossed()) {
+    for (const char* line : kCrossedLimitsLines) l.push_back(line);
+    return l;
+  }
   const bool bilateral = data.limits.type == Tolerancing::kBilateral;
   if (bilateral) {
     l.push_back("Cp                :" + Index(c.cp));
@@ -174,10 +192,109 @@ std::vector<std::string> CapabilityLines(const SharedBlock& b, const CapabilityD
   return l;
 }
 
+// The batch printout of the report menu: its block still holds the cell set-up of the last
+// interactive histogram, even one given up, which is no set-up for this report. (A volume's
+// walk comes through the data manager, which clears the set-up.)
+bool BatchOfReportMenu(const SharedBlock& b) {
+  return Trim(b.report_type_code) == "RNG" && b.handoff_code == handoff::kReportBatchChart;
+}
+
+// The shares of one side in percent and parts per million, observed then expected.
+std::string ShareColumns(float observed, const std::optional<float>& expected) {
+  const auto pair = [](const std::optional<float>& v) {
+    if (!v) return std::string("    N/A         ");
+    const double share = *v;
+    return PrintUsing("###.###% #######", {share * 100, share * 1e6});
+  };
+  return pair(observed) + "  " + pair(expected);
+}
+
+// The indices of one sigma: Cp and Cpk with their 95 % intervals, then Cpu and Cpl; named
+// with "C" (within) or "P" (overall).
+void AddSigmaIndices(std::vector<std::string>& l, const CapabilityData& data, const SigmaIndices& s,
+                     char letter) {
+  const std::string p(1, letter);
+  const auto interval = [](const std::optional<Interval>& i) {
+    return i ? "  95% CI " + Index(i->lower) + " TO " + Index(i->upper) : std::string();
+  };
+  const auto index = [](const std::string& name, const std::optional<float>& v) {
+    return "  " + name + std::string(4 - name.size(), ' ') + ":" + Index(v);
+  };
+  if (data.limits.Crossed()) return;
+  if (data.limits.type == Tolerancing::kBilateral)
+    l.push_back(index(p + "p", s.cp) + interval(s.cp_interval));
+  l.push_back(index(p + "pk", s.cpk) + interval(s.cpk_interval));
+  std::string sides;
+  if (data.limits.upper) sides += index(p + "pu", s.cpu);
+  if (data.limits.lower) sides += index(p + "pl", s.cpl);
+  l.push_back(sides);
+}
+
+constexpr std::string_view kSignalLine = "CHART SIGNAL: ";
+
+// The second page: both sigmas by their usual names with their indices, Cpm, the headline by
+// the sigma basis, the normality test, the shares on each side in percent and ppm, and what
+// the chart tests find. At most 21 lines of 46 characters.
+std::vector<std::string> SecondPageLines(const SharedBlock& b, const CapabilityData& data) {
+  const CapabilityStudy& c = data.study;
+  const int r = Decimals(b);
+  const bool within_basis = data.basis == SigmaBasis::kEstimated;
+  std::vector<std::string> l;
+  l.push_back("SIGMA WITHIN  (RB/1.128) : " + Value(c.within.sigma, r + 2));
+  AddSigmaIndices(l, data, c.within, 'C');
+  l.push_back("SIGMA OVERALL (s)        : " + Value(c.overall.sigma, r + 2));
+  AddSigmaIndices(l, data, c.overall, 'P');
+  if (data.limits.Crossed()) {
+    l.push_back("");
+    for (const char* line : kCrossedLimitsLines) l.push_back(line);
+  } else {
+    if (data.limits.target)
+      l.push_back("  Cpm :" + Index(c.cpm) + "  TARGET " + Value(*data.limits.target, r));
+    const SigmaIndices& h = c.Headline();
+    l.push_back(std::string("HEADLINE, SIGMA BASIS ") + (within_basis ? "E" : "A") + ": " +
+                (within_basis ? "Cpk" : "Ppk") + Index(h.cpk) +
+                (within_basis ? " (WITHIN)" : " (OVERALL)"));
+  }
+  l.push_back("");
+  if (data.normality) {
+    l.push_back("NORMALITY, ANDERSON-DARLING: P =" +
+                PrintUsing("##.####", {data.normality->p_value}));
+    l.push_back("  A2* =" + PrintUsing("###.###", {data.normality->a2_adjusted}) + "   " +
+                (data.normality->p_value < 0.05f ? "NOT NORMAL AT 5%" : "NORMAL AT 5%"));
+  } else {
+    l.push_back("NORMALITY: NOT TESTED, IT NEEDS AT LEAST 8");
+    l.push_back("  READINGS THAT ARE NOT ALL EQUAL");
+  }
+  if (!data.limits.Crossed()) {
+    l.push_back("");
+    l.push_back(std::string("OUTSIDE        OBSERVED      EXPECTED ") +
+                (within_basis ? "WITHIN" : "OVERALL"));
+    l.push_back("                  %     PPM         %     PPM");
+    const std::optional<Shares>& e = c.expected;
+    const auto side = [&](float Shares::*share) {
+      return e ? std::optional<float>((*e).*share) : std::nullopt;
+    };
+    if (data.limits.upper)
+      l.push_back("ABOVE USL  " + ShareColumns(c.observed.above, side(&Shares::above)));
+    if (data.limits.lower)
+      l.push_back("BELOW LSL  " + ShareColumns(c.observed.below, side(&Shares::below)));
+    l.push_back("TOTAL      " + ShareColumns(c.observed.outside, side(&Shares::outside)));
+  }
+  l.push_back("");
+  if (!data.chart_signal.empty()) {
+    l.push_back(std::string(kSignalLine) + data.chart_signal);
+  } else if (data.valid_samples >= 2) {
+    l.push_back("CHART TESTS: NO SIGNAL");
+  }
+  return l;
+}
+
 // The cells of the set-up the report program handed over; automatic cells when the set-up
-// text cannot be read.
+// text cannot be read, and for the report menu's batch printout.
 std::optional<Histogram> HistogramOf(const SharedBlock& b, const CapabilityData& data) {
-  const CellSetup setup = ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
+  const CellSetup setup = BatchOfReportMenu(b)
+                              ? CellSetup{}
+                              : ParseCellSetupText(b.cell_setup_text).value_or(CellSetup{});
   return MakeHistogram(data.readings, b.histogram_cells, setup,
                        static_cast<float>(std::pow(10.0, -Decimals(b))));
 }
@@ -265,6 +382,54 @@ void Heading(Canvas& c, const SharedBlock& b, std::string_view title) {
              Trim(b.characteristic_name) + "  " + Trim(b.units));
 }
 
+// Line styles of the histogram beside the dashed tolerance limits.
+constexpr uint16_t kMeanLine = 0xCCCC;  // dotted
+constexpr int kCurveStep = 2;           // pixels between the points of a curve
+constexpr int kDashSteps = 4;           // the within curve: so many steps drawn, so many not
+
+// The normal curves of both sigmas about the mean, as the counts a cell of the histogram's
+// width would hold (n w / sigma times the density), on the count scale whose top is `top`:
+// the overall one solid, the within one dashed; the mean as a dotted line; and a legend of
+// the three right of the scale.
+void DrawFittedCurves(Canvas& c, const CapabilityData& data, const Histogram& h, int top, double lo,
+                      double hi, int x1, int x2, int yt, int yb) {
+  const double n = static_cast<double>(data.readings.size());
+  const double mean = data.study.mean;
+  const auto y_of = [&](double count) {
+    const double y = yb - (yb - yt) * count / top;
+    return static_cast<int>(std::lround(std::max<double>(y, yt)));
+  };
+  const auto curve = [&](double sigma, bool dashed) {
+    if (!(sigma > 0)) return;
+    int step = 0, px = x1, py = 0;
+    for (int x = x1; x <= x2; x += kCurveStep, ++step) {
+      const double v = lo + (hi - lo) * (x - x1) / (x2 - x1);
+      const int y = y_of(n * h.width * NormalDensity((v - mean) / sigma) / sigma);
+      if (x > x1 && (!dashed || (step / kDashSteps) % 2 == 0)) c.g.Line(px, py, x, y);
+      px = x;
+      py = y;
+    }
+  };
+  curve(data.study.overall.sigma, false);
+  curve(data.study.within.sigma, true);
+  if (!data.readings.empty() && mean >= lo && mean <= hi) {
+    const int x = x1 + static_cast<int>(std::lround((x2 - x1) * (mean - lo) / (hi - lo)));
+    c.g.Line(x, yt - c.ch, x, yb, 1, kMeanLine);
+  }
+  // The legend: a sample of each curve above its name, and of the mean's line before it.
+  const int left = c.X(74) - c.cw / 2, right = c.g.width() - 2;
+  const auto curve_sample = [&](int row, std::string_view name, bool dashed) {
+    const int y = c.Y(row), dash = kCurveStep * kDashSteps;
+    for (int x = left; x < right; x += dashed ? 2 * dash : right - left)
+      c.g.Line(x, y, dashed ? std::min(x + dash, right) : right, y);
+    c.Text(row + 1, 74, name);
+  };
+  curve_sample(6, "OVERALL", false);
+  curve_sample(9, "WITHIN", true);
+  c.g.Line(c.X(74), c.Y(12) - c.ch / 2, c.X(74), c.Y(12) + c.ch / 2 - 1, 1, kMeanLine);
+  c.Text(12, 76, "MEAN");
+}
+
 void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) {
   Heading(c, b, "HISTOGRAM");
   const int r = Decimals(b);
@@ -277,7 +442,16 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
     return;
   }
   const int k = static_cast<int>(h->counts.size());
-  const int top = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
+  const int tallest = std::max(1, *std::max_element(h->counts.begin(), h->counts.end()));
+  // The count scale reaches the peak of the fitted curves too, n w / sigma sqrt(2 pi), so
+  // that bars and curves can be compared whole; but never past twice the tallest bar, so
+  // that a very narrow within curve is cut at the top rather than the bars squashed.
+  const double readings = static_cast<double>(data.readings.size());
+  const auto peak = [&](double sigma) {
+    return sigma > 0 ? readings * h->width * NormalDensity(0) / sigma : 0;
+  };
+  const double curve_top = std::max(peak(data.study.within.sigma), peak(data.study.overall.sigma));
+  const int top = std::clamp(static_cast<int>(std::ceil(curve_top - 1e-9)), tallest, 2 * tallest);
   // The scale spans the cells and the tolerance limits, unless a limit lies further than
   // three times the cells' span away; such a limit is named beside the scale instead.
   const double first = h->boundaries.front(), last = h->boundaries.back();
@@ -330,6 +504,8 @@ void DrawHistogram(Canvas& c, const SharedBlock& b, const CapabilityData& data) 
   };
   mark(data.limits.lower, "LSL");
   mark(data.limits.upper, "USL");
+  DrawFittedCurves(c, data, *h, top, lo, hi, x1, x2, yt, yb);
+  if (data.limits.Crossed()) c.Text(1, 2, "THE LIMITS CROSS: USL BELOW LSL");
   // Each label centred on its line; two that would run into each other are written as one,
   // centred between the lines, so that neither covers the other.
   const auto labels = [&](int row, const std::string& lsl, const std::string& usl) {
@@ -429,9 +605,9 @@ void PrintGraphicsScreen(Pc& pc, ErrorTrap& trap) {
   Print(pc, trap, Place::kCapPrint, "\f");
 }
 
-// Waits for P (print) or F2, Esc or Enter (leave).
-template <class PrintOp>
-void KeyLoop(Pc& pc, ErrorTrap& trap, PrintOp print) {
+// Waits for P (print) or F2, Esc or Enter (leave); any other key goes to `other`.
+template <class PrintOp, class OtherKey>
+void KeyLoop(Pc& pc, ErrorTrap& trap, PrintOp print, OtherKey other) {
   for (;;) {
     Key k = GetKey(pc);
     if (k == "P") {
@@ -443,23 +619,64 @@ void KeyLoop(Pc& pc, ErrorTrap& trap, PrintOp print) {
       }
     } else if (key::ExtendedCode(k) == key::kF2 || k == "\x1b" || k == "\r") {
       return;
+    } else {
+      other(k);
     }
   }
 }
 
+template <class PrintOp>
+void KeyLoop(Pc& pc, ErrorTrap& trap, PrintOp print) {
+  KeyLoop(pc, trap, print, [](const Key&) {});
+}
+
+// The two pages of the capability screen: the report by the product's sigma basis as it has
+// always stood, and today's terms beside it.
+enum class CapabilityPage { kReport, kWithinAndOverall };
+
+void DrawCapabilityPage(Pc& pc, const SharedBlock& b, const CapabilityData& data,
+                        CapabilityPage page) {
+  const ScreenContext ctx = ContextOf(b);
+  const bool first = page == CapabilityPage::kReport;
+  DrawFrame(pc, ctx, first ? "CAPABILITY" : "CAPABILITY, PAGE 2");
+  ShowPanel(pc, b);
+  TextDisplay& d = pc.display();
+  int row = 3;
+  for (const std::string& line : first ? CapabilityLines(b, data) : SecondPageLines(b, data)) {
+    if (row > 23) break;
+    const bool signal = line.starts_with(kSignalLine);
+    if (signal) SetHighlightAttributes(pc, ctx);
+    d.PrintAt(row++, 2, line.substr(0, 46));
+    if (signal) SetNormalAttributes(pc, ctx);
+  }
+  // On the first page only: the second names the signal in a line of its own.
+  if (first && !data.chart_signal.empty()) {
+    SetHighlightAttributes(pc, ctx);
+    d.PrintAt(15, 49, "WARNING: THE CHART TESTS FIND");
+    d.PrintAt(16, 49, data.chart_signal);
+    d.PrintAt(17, 49, "THE INDICES MAY NOT HOLD.");
+    SetNormalAttributes(pc, ctx);
+  }
+  d.PrintAt(19, 49, "<P> PRINT REPORT");
+  d.PrintAt(21, 49, first ? "<PgDn> WITHIN AND OVERALL" : "<PgUp> FIRST PAGE");
+  d.PrintAt(24, 49, "<F2> EXIT");
+}
+
 void ShowCapabilityScreen(Pc& pc, ErrorTrap& trap, const SharedBlock& b,
                           const CapabilityData& data) {
-  const ScreenContext ctx = ContextOf(b);
-  DrawFrame(pc, ctx, "CAPABILITY");
-  ShowPanel(pc, b);
-  int row = 3;
-  for (const std::string& line : CapabilityLines(b, data)) {
-    if (row > 23) break;
-    pc.display().PrintAt(row++, 2, line.substr(0, 46));
-  }
-  pc.display().PrintAt(19, 49, "<P> PRINT REPORT");
-  pc.display().PrintAt(24, 49, "<F2> EXIT");
-  KeyLoop(pc, trap, [&] { Print(pc, trap, Place::kCapPrint, CapabilityPrintout(b, data)); });
+  CapabilityPage page = CapabilityPage::kReport;
+  DrawCapabilityPage(pc, b, data, page);
+  KeyLoop(
+      pc, trap, [&] { Print(pc, trap, Place::kCapPrint, CapabilityPrintout(b, data)); },
+      [&](const Key& k) {
+        const uint8_t code = key::ExtendedCode(k);
+        const CapabilityPage want = code == key::kPgDn   ? CapabilityPage::kWithinAndOverall
+                                    : code == key::kPgUp ? CapabilityPage::kReport
+                                                         : page;
+        if (want == page) return;
+        page = want;
+        DrawCapabilityPage(pc, b, data, page);
+      });
 }
 
 [[noreturn]] void HandBack(Pc& pc, ErrorTrap& trap, SharedBlock& b) {
@@ -487,6 +704,17 @@ CapabilityData CapabilityDataOf(const SharedBlock& b) {
   d.limits = LimitsOfTolerance(b.specified_value, b.tolerance_plus, b.tolerance_minus);
   d.basis = SigmaBasisOf(b.sigma_basis.empty() ? 'A' : b.sigma_basis[0]);
   d.capability = ComputeCapability(d.readings, d.individuals, d.basis, d.limits);
+  d.study = StudyCapability(d.readings, d.individuals, d.basis, d.limits);
+  d.normality = AndersonDarling(d.readings);
+  // The chart's own samples and limits, as the report program tests them.
+  std::vector<ChartSample> samples;
+  for (int i = 1; i <= rows; ++i) {
+    const auto row = static_cast<size_t>(i);
+    samples.push_back({RowFlag(b, i), b.individual_values[row], b.moving_ranges[row]});
+  }
+  d.chart_signal = RunChartTests(
+      samples, ComputeControlValues(b.mean, b.average_moving_range, b.lcl_x, b.ucl_x, b.ucl_r));
+  if (d.chart_signal == kInsufficientData) d.chart_signal.clear();
   return d;
 }
 

@@ -5,11 +5,13 @@
 // program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/pc.h"
 #include "stats/capability.h"
+#include "stats/normal_probability.h"
 #include "store/shared_block.h"
 
 namespace spc {
@@ -23,7 +25,12 @@ struct CapabilityData {
   int valid_samples = 0;
   ToleranceLimits limits;
   SigmaBasis basis = SigmaBasis::kActual;
-  Capability capability;
+  Capability capability;  // by the product's sigma basis, as the first page shows it
+  CapabilityStudy study;  // both sigmas by their usual names, for the second page
+  std::optional<NormalityTest> normality;
+  // The first signal of the report program's chart tests in the same samples and limits;
+  // empty when none fires.
+  std::string chart_signal;
 };
 CapabilityData CapabilityDataOf(const SharedBlock& b);
 

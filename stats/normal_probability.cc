@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace spc {
 
 double NormalCdf(double z) {
   return 0.5 * std::erfc(-z / std::sqrt(2.0));
+}
+
+double NormalDensity(double z) {
+  return std::exp(-0.5 * z * z) / std::sqrt(2 * std::numbers::pi);
 }
 
 double NormalQuantile(double p) {
@@ -52,7 +57,7 @@ NormalPlot MakeNormalPlot(std::span<const float> readings) {
     plot.scores.push_back(static_cast<float>(z));
   double mean = 0, sd = 0;
   MeanAndSd(readings, mean, sd);
-  plot.mean = static_cast<float>(mean);
+  plot.mean = mean;
   plot.sigma = static_cast<float>(sd);
   return plot;
 }

@@ -10,6 +10,8 @@ namespace spc {
 
 // Share of the standard normal distribution at or below z.
 double NormalCdf(double z);
+// The density of the standard normal distribution at z.
+double NormalDensity(double z);
 // The z at which NormalCdf reaches p (0 < p < 1); -inf and +inf at 0 and 1.
 double NormalQuantile(double p);
 
@@ -20,8 +22,10 @@ std::vector<double> NormalScores(int n);
 struct NormalPlot {
   std::vector<float> sorted;  // the readings in ascending order
   std::vector<float> scores;  // the normal score of each
-  float mean = 0;             // the fitted line: reading = mean + sigma * score
-  float sigma = 0;            // sample standard deviation
+  // The fitted line: reading = mean + sigma * score. The mean stays in double, so that a
+  // label rounds the quotient itself, not a single near it.
+  double mean = 0;
+  float sigma = 0;  // sample standard deviation
 };
 NormalPlot MakeNormalPlot(std::span<const float> readings);
 

@@ -42,6 +42,23 @@ constexpr Tolerancing TolerancingOf(float specified_value, float lower_slot) {
   return lower_slot == kNotSpecified ? Tolerancing::kUpperOnly : Tolerancing::kLowerOnly;
 }
 
+// The limits of a bilateral tolerance: the specified value plus tolerance (+), and minus the
+// size of tolerance (-) whatever sign that was typed with. Summed in double and kept as
+// singles, so that a reading typed as a limit lies on it. A tolerance (+) typed with the
+// wrong sign can put the upper limit below the lower one.
+struct BilateralLimits {
+  float lower = 0;
+  float upper = 0;
+  bool Crossed() const { return upper < lower; }
+};
+inline BilateralLimits BilateralLimitsOf(float specified_value, float tolerance_plus,
+                                         float tolerance_minus) {
+  const double minus = tolerance_minus < 0 ? -static_cast<double>(tolerance_minus)
+                                           : static_cast<double>(tolerance_minus);
+  return {static_cast<float>(specified_value - minus),
+          static_cast<float>(static_cast<double>(specified_value) + tolerance_plus)};
+}
+
 struct Characteristic {
   std::string name;           // 15
   std::string units;          // 10

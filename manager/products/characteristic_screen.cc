@@ -210,6 +210,9 @@ bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& f
     ShowInvalidData(pc);
     return false;
   };
+  // The crossing limits of an earlier F1 are no longer the word on this one.
+  BlankPanelRow(pc, 15);
+  BlankPanelRow(pc, 16);
   e.name = form[kName];
   e.units = form[kUnits];
 
@@ -251,6 +254,13 @@ bool ValidateCharacteristic(Pc& pc, ManagerState& s, const CharacteristicForm& f
     if (!NonZeroOrTypedZero(form[kToleranceMinus], minus) || !FitsSingle(minus)) return invalid();
     e.tolerance_minus = stored(minus);
     d.PrintAt(12, 20, PrintUsing(mask, {e.tolerance_minus}));
+    // Limits that cross (a tolerance typed with the wrong sign) leave no tolerance at all:
+    // every index and share computed from them would be nonsense.
+    if (BilateralLimitsOf(e.specified_value, e.tolerance_plus, e.tolerance_minus).Crossed()) {
+      d.PrintAt(15, 49, "UPPER LIMIT BELOW LOWER LIMIT:");
+      d.PrintAt(16, 49, "CHECK THE SIGN OF TOLERANCE (+)");
+      return invalid();
+    }
   }
 
   const double base = LeadingNumber(form[kBaseValue]);

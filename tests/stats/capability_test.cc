@@ -178,5 +178,145 @@ TEST(MakeNormalPlot, SortsTheReadingsAndFitsTheLineOfMeanAndSigma) {
   EXPECT_NEAR(p.sigma, 104.9260f, 1e-3);
 }
 
+// Quantiles worked out by hand from the regularized incomplete gamma function (its series and
+// continued fraction in double), matching the published tables to their 3 decimals; 2.5
+// degrees of freedom, as a moving-range sigma has, is no table's.
+TEST(ChiSquareQuantile, MatchesTheTablesAndTakesFractionalDegreesOfFreedom) {
+  struct Case {
+    double p, dof, x;
+  };
+  const Case cases[] = {
+      {0.025, 19, 8.906516482}, {0.975, 19, 32.85232686}, {0.025, 1, 0.0009820691172},
+      {0.975, 1, 5.023886187},  {0.025, 30, 16.79077227}, {0.975, 100, 129.5611972},
+      {0.5, 2.5, 1.873847768},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(ChiSquareQuantile(c.p, c.dof), c.x, c.x * 1e-8) << c.p << " " << c.dof;
+}
+
+// nu = (4/pi) m^2 / 2 (m (2 - 4/pi) + 2 (m - 1) c), c = (4/pi)(sqrt(3)/2 + pi/12 - 1), worked
+// by hand; simulated intervals of normal readings with it cover Cp 95 % of the time, with
+// n - 1 instead only 87 %.
+TEST(MovingRangeDegreesOfFreedom, AreAboutSixTenthsOfTheMovingRanges) {
+  const std::pair<int, double> cases[] = {
+      {0, 0}, {1, 0.8759691969}, {19, 11.68525097}, {30, 18.33910642}, {99, 60.08276193}};
+  for (auto [m, dof] : cases) EXPECT_NEAR(MovingRangeDegreesOfFreedom(m), dof, 1e-8) << m;
+}
+
+// Michelson's speeds, 900 +200 -150 (LSL 750, USL 1100, target 900), worked by hand in double:
+// within sigma 81.65360 (R-bar 92.10526 / 1.128, 11.68525 degrees of freedom), overall
+// s = 104.9260 (19). Intervals: Cp sqrt(chi2 / dof) and Bissell's Cpk -/+ 1.959964
+// sqrt(1 / 9n + Cpk^2 / 2 dof). Cpm: tau = sqrt(sum (x - 900)^2 / 19) = 105.3316, 150 / 3 tau.
+TEST(StudyCapability, WithinAndOverallIndicesWithTheirIntervals) {
+  struct Expected {
+    double sigma, dof, cp, cp_lo, cp_hi, cpk, cpk_lo, cpk_hi, cpu, cpl;
+  };
+  const Expected within = {81.65360209,  11.68525097, 0.7144,       0.4291536129, 0.9999353105,
+                           0.6490834286, 0.348096821, 0.9500700361, 0.7797165714, 0.6490834286};
+  const Expected overall = {104.9260391,  19,           0.5559471588, 0.3806366939, 0.7310377133,
+                            0.5051177043, 0.2880135935, 0.7222218151, 0.6067766134, 0.5051177043};
+  const CapabilityStudy c = StudyCapability(kMichelson, kMichelson, SigmaBasis::kActual,
+                                            LimitsOfTolerance(900, 200, -150));
+  for (const auto& [got, want] : {std::pair{&c.within, &within}, std::pair{&c.overall, &overall}}) {
+    SCOPED_TRACE(want == &within ? "within" : "overall");
+    EXPECT_NEAR(got->sigma, want->sigma, 1e-6);
+    EXPECT_NEAR(got->dof, want->dof, 1e-8);
+    EXPECT_NEAR(*got->cp, want->cp, 1e-6);
+    EXPECT_NEAR(got->cp_interval->lower, want->cp_lo, 1e-6);
+    EXPECT_NEAR(got->cp_interval->upper, want->cp_hi, 1e-6);
+    EXPECT_NEAR(*got->cpk, want->cpk, 1e-6);
+    EXPECT_NEAR(got->cpk_interval->lower, want->cpk_lo, 1e-6);
+    EXPECT_NEAR(got->cpk_interval->upper, want->cpk_hi, 1e-6);
+    EXPECT_NEAR(*got->cpu, want->cpu, 1e-6);
+    EXPECT_NEAR(*got->cpl, want->cpl, 1e-6);
+  }
+  EXPECT_NEAR(*c.cpm, 0.4746915507, 1e-6);
+  EXPECT_DOUBLE_EQ(c.mean, 909);
+  EXPECT_FLOAT_EQ(c.observed.below, 0.1f);
+  EXPECT_FLOAT_EQ(c.observed.above, 0);
+}
+
+// The basis names the sigma of the headline and of the expected shares.
+TEST(StudyCapability, TheSigmaBasisNamesTheHeadlineAndTheExpectedShares) {
+  struct Case {
+    SigmaBasis basis;
+    double sigma, above, below;
+  };
+  const Case cases[] = {{SigmaBasis::kEstimated, 81.65360209, 0.009663843261, 0.02575236784},
+                        {SigmaBasis::kActual, 104.9260391, 0.03435439488, 0.06484150224}};
+  for (const Case& c : cases) {
+    const CapabilityStudy s =
+        StudyCapability(kMichelson, kMichelson, c.basis, LimitsOfTolerance(900, 200, -150));
+    EXPECT_NEAR(s.Headline().sigma, c.sigma, 1e-6);
+    EXPECT_NEAR(s.expected->above, c.above, 1e-8);
+    EXPECT_NEAR(s.expected->below, c.below, 1e-8);
+    EXPECT_NEAR(s.expected->outside, c.above + c.below, 1e-8);
+  }
+}
+
+// Girth against a lower limit of 9: Cpk is Cpl; no Cp and no Cpm. Worked by hand: mean
+// 13.24839, within sigma .3634752 (18.33911 degrees of freedom), s = 3.138139 (30).
+TEST(StudyCapability, OneSidedToleranceHasCpkAsItsOneSide) {
+  const CapabilityStudy c = StudyCapability(kGirth, kGirth, SigmaBasis::kActual,
+                                            LimitsOfTolerance(kNotSpecified, kNotSpecified, 9));
+  struct Case {
+    const SigmaIndices* got;
+    double cpk, lo, hi;
+  };
+  const Case cases[] = {{&c.within, 3.896081703, 2.629758422, 5.162404984},
+                        {&c.overall, 0.4512640185, 0.2875370184, 0.6149910186}};
+  for (const Case& k : cases) {
+    EXPECT_FALSE(k.got->cp);
+    EXPECT_FALSE(k.got->cp_interval);
+    EXPECT_FALSE(k.got->cpu);
+    EXPECT_EQ(k.got->cpk, k.got->cpl);
+    EXPECT_NEAR(*k.got->cpk, k.cpk, 1e-6);
+    EXPECT_NEAR(k.got->cpk_interval->lower, k.lo, 1e-6);
+    EXPECT_NEAR(k.got->cpk_interval->upper, k.hi, 1e-6);
+  }
+  EXPECT_FALSE(c.cpm);
+}
+
+// Cpm needs a target within both limits.
+TEST(CpmOf, NeedsATargetWithinTheLimits) {
+  struct Case {
+    ToleranceLimits limits;
+    std::optional<float> cpm;
+  };
+  const Case cases[] = {
+      {LimitsOfTolerance(900, 150, 150), 0.4746915507f},  // centred: 300 / 6 tau
+      {LimitsOfTolerance(900, -10, 50), std::nullopt},    // 850 to 890 leaves 900 outside
+      {LimitsOfTolerance(kNotSpecified, 1100, kNotSpecified), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<float> got = CpmOf(kMichelson, c.limits);
+    ASSERT_EQ(got.has_value(), c.cpm.has_value());
+    if (got) {
+      EXPECT_NEAR(*got, *c.cpm, 1e-6);
+    }
+  }
+  const std::vector<float> on_target(5, 900.0f);
+  EXPECT_FALSE(CpmOf(on_target, LimitsOfTolerance(900, 150, 150)));
+}
+
+// A tolerance (+) typed with the wrong sign: USL 700 below LSL 750. Nothing is computed from
+// it; the sigmas still are.
+TEST(StudyCapability, LimitsThatCrossGiveNoIndexAndNoShare) {
+  const ToleranceLimits crossed = LimitsOfTolerance(900, -200, -150);
+  ASSERT_TRUE(crossed.Crossed());
+  EXPECT_FALSE(LimitsOfTolerance(900, -150, 150).Crossed());  // limits that meet
+  const CapabilityStudy s = StudyCapability(kMichelson, kMichelson, SigmaBasis::kActual, crossed);
+  for (const SigmaIndices* i : {&s.within, &s.overall}) {
+    EXPECT_GT(i->sigma, 0);
+    EXPECT_FALSE(i->cp || i->cpk || i->cpu || i->cpl || i->cp_interval || i->cpk_interval);
+  }
+  EXPECT_FALSE(s.cpm);
+  EXPECT_FALSE(s.expected);
+  EXPECT_EQ(s.observed.outside, 0);
+  const Capability c = ComputeCapability(kMichelson, kMichelson, SigmaBasis::kActual, crossed);
+  EXPECT_FALSE(c.cp || c.ratio || c.cpk || c.cpu || c.cpl || c.expected_outside);
+  EXPECT_EQ(c.observed_outside, 0);
+}
+
 }  // namespace
 }  // namespace spc

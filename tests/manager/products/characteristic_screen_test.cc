@@ -110,6 +110,53 @@ TEST_F(CharacteristicScreen, ValidationRefusesInOrderAndRoundsHalvesAwayFromZero
   }
 }
 
+// A bilateral tolerance whose upper limit (specified value + tolerance (+)) lies below its
+// lower one (specified value - the size of tolerance (-)) is refused with its reason: a
+// tolerance (+) typed with the wrong sign. Limits that meet, or lie both on one side of the
+// specified value, are a tolerance.
+TEST_F(CharacteristicScreen, TolerancesWhoseLimitsCrossAreRefused) {
+  struct Case {
+    const char* plus;
+    const char* minus;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"-200", "150", false},                              // 700 below 750
+      {"-200", "-150", false}, {"-150.01", "150", false},  // 749.99 below 750
+      {"-150", "150", true},                               // both on 750
+      {"-10", "50", true},                                 // 850 to 890, below 900
+      {"0", "0", true},        {"200", "-150", true},
+  };
+  for (const Case& c : cases) {
+    TestPc screen;
+    screen.display().PrintAt(15, 49, "LEFT FROM BEFORE");
+    const bool valid = ValidateCharacteristic(
+        screen.pc(), s, Form("3", "2", "900", c.plus, c.minus), Tolerancing::kBilateral, 1);
+    const std::string what = std::string(c.plus) + " " + c.minus;
+    EXPECT_EQ(valid, c.valid) << what;
+    EXPECT_EQ(screen.Text(13, 49, 26) == "INVALID DATA.  Correct and", !c.valid) << what;
+    EXPECT_EQ(screen.Text(15, 49, 31),
+              c.valid ? std::string(31, ' ') : "UPPER LIMIT BELOW LOWER LIMIT: ")
+        << what;
+    EXPECT_EQ(screen.Text(16, 49, 31),
+              c.valid ? std::string(31, ' ') : "CHECK THE SIGN OF TOLERANCE (+)")
+        << what;
+  }
+}
+
+// In edit mode the refused tolerance reaches no file; corrected on the same field, it is saved.
+TEST_F(CharacteristicScreen, EditModeSavesNoToleranceWhoseLimitsCross) {
+  ProductOnFile({Bilateral("BORE")});  // 10.13 +.05 -.05
+  const std::string before = Bytes(CharName(1));
+  // Field 6, tolerance (+): 10.13 - .1 = 10.03 lies below 10.13 - .05.
+  RunUntilWaiting("Enter Enter Enter Enter Enter \"-.1\" F1");
+  EXPECT_EQ(Text(15, 49, 30), "UPPER LIMIT BELOW LOWER LIMIT:");
+  EXPECT_EQ(Bytes(CharName(1)), before);
+  // The refusal leaves the cursor on the same field, where ".10" is typed over it.
+  Run("Enter Enter Enter Enter Enter \"-.1\" F1 \".10\" F1");
+  EXPECT_EQ(DecodeCharacteristicRecord(Bytes(CharName(1))).tolerance_plus, .1f);
+}
+
 TEST_F(CharacteristicScreen, MultiplierOfZeroIsOneAndBaseIsRounded) {
   const std::pair<const char*, float> multipliers[] = {
       {"0", 1}, {"", 1}, {"2.555", 2.56f}, {".001", 1}};
