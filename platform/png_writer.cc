@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstring>
 
 namespace spc {
@@ -59,6 +61,43 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
 
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string& error) {
   return WritePng(ImageOfBitmap(bitmap), path, error);
+}
+
+std::optional<std::string> EncodePrintedPng(const Bitmap& bitmap) {
+  if (bitmap.width <= 0 || bitmap.height <= 0) return std::nullopt;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  std::string bytes;
+  const size_t row_bytes = static_cast<size_t>(bitmap.width + 7) / 8;
+  std::vector<png_byte> row(row_bytes);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::nullopt;
+  }
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width),
+               static_cast<png_uint_32>(bitmap.height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < bitmap.height; ++y) {
+    std::fill(row.begin(), row.end(), png_byte{0xFF});
+    for (int x = 0; x < bitmap.width; ++x) {
+      if (bitmap.at(x, y))
+        row[static_cast<size_t>(x / 8)] &= static_cast<png_byte>(~(0x80 >> (x % 8)));
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {
