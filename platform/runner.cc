@@ -131,7 +131,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
   const std::string self_dir = SelfDir();
   BesideSelf host(self_dir);
   Pc pc(*front_end, files, host, HostDate, std::move(handed.block), cl.args);
-  pc.SetPrinter(MakeHostPrinter(self_dir));
+  pc.SetPrinter(MakeHostPrinter(self_dir, handed.printer, headless));
 
   auto dump_png = [&] {
     if (std::string error; cl.dump_png && !WriteScreenPng(pc.display(), *cl.dump_png, error)) {
@@ -159,6 +159,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     next_handoff.block = std::move(s.block);
     if (script && scripted) next_handoff.keys = FormatKeyScript(script->TakeRemaining());
     next_handoff.terminal = front_end->HandOver();
+    next_handoff.printer = pc.printer().HandOver();
     int carrier = -1;
     if (!next_handoff.empty()) {
       try {

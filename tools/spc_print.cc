@@ -1,21 +1,30 @@
-// spc-print: renders one job of the line printer to a PDF beside its byte file. The printer
-// starts it without a shell at the end of every job:
+// spc-print: renders jobs of the line printer to PDFs beside their byte files. The printer
+// starts it once a package session, without a shell, as the session's renderer:
+//
+//   spc-print --spool
+//
+// which renders, in order, each job sent on its standard input (a socket, print_spooler.h)
+// until the session closes it. Run by hand, or by the tests' printer, it renders one job:
 //
 //   spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue [--destination NAME]]
 //
 // Text sheets are set in a monospace font, 80 columns by 66 lines, with the code page 437
 // characters drawn as they look on the PC; each print-screen picture becomes a sheet of its
 // own and a PNG beside the PDF (JOB-1.PNG, ...), and its PBM is removed. --queue hands the
-// PDF to the system's print queue (lp). Exit status 0 when the PDF was written.
+// PDF to the system's print queue (lp). Exit status 0 when the PDF was written. No file is
+// written through a link.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +32,8 @@
 #include "platform/bitmap.h"
 #include "platform/cp437.h"
 #include "platform/graphics_view.h"
+#include "platform/png_writer.h"
+#include "platform/print_spooler.h"
 #include "platform/printer_pages.h"
 
 namespace {
@@ -39,21 +50,61 @@ struct Picture {
   size_t offset = 0;
   std::string pbm;
   spc::Bitmap bitmap;
+  bool read = false;  // the file was a picture
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+// A regular file's bytes; false for anything else (a pipe is not waited on).
+bool ReadFile(const std::string& path, std::string& out, bool follow_links = true) {
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  out.clear();
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Makes a new file, never through a link: a name already there (an earlier rendering, a
+// link) is removed first, and what a link points at stays as it was.
+int CreateFresh(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  }
+  return fd;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
   return true;
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes) {
+  const int fd = CreateFresh(path);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  return ::close(fd) == 0 && ok;
 }
 
 // A binary PBM (P4) as the printer writes it.
 bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   std::string data;
-  if (!ReadFile(path, data)) return false;
+  if (!ReadFile(path, data, /*follow_links=*/false)) return false;
   std::istringstream in(data);
   std::string magic;
   int w = 0, h = 0;
@@ -73,9 +124,13 @@ bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   return true;
 }
 
-// The picture as the screen showed it: pixels stretched to a 4:3 screen, black on white.
-cairo_surface_t* PictureSurface(const spc::Bitmap& b) {
-  const spc::Bitmap screen = spc::ScaleBitmap(b, b.width, b.width * 3 / 4);
+// The picture as the screen showed it: pixels stretched to a 4:3 screen.
+spc::Bitmap ScreenPicture(const spc::Bitmap& b) {
+  return spc::ScaleBitmap(b, b.width, b.width * 3 / 4);
+}
+
+// The screen picture black on white, for the PDF.
+cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height);
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
@@ -139,6 +194,11 @@ int Queue(const std::string& pdf, const std::string& destination) {
   const pid_t child = ::fork();
   if (child < 0) return 1;
   if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+    }
     ::execvp("lp", argv.data());
     ::_exit(127);
   }
@@ -149,63 +209,89 @@ int Queue(const std::string& pdf, const std::string& destination) {
 
 int Usage() {
   std::cerr << "usage: spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue "
-               "[--destination NAME]]\n";
+               "[--destination NAME]]\n       spc-print --spool\n";
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string job;
+struct Job {
+  std::string bytes_file;
   std::vector<Picture> pictures;
   bool queue = false;
   std::string destination;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--picture" && i + 2 < argc) {
+};
+
+// A job from its arguments; none when they do not make one.
+std::optional<Job> ParseJob(const std::vector<std::string>& args) {
+  Job job;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--picture" && i + 2 < args.size()) {
       Picture p;
-      p.offset = std::strtoull(argv[i + 1], nullptr, 10);
-      p.pbm = argv[i + 2];
-      pictures.push_back(p);
+      p.offset = std::strtoull(args[i + 1].c_str(), nullptr, 10);
+      p.pbm = args[i + 2];
+      job.pictures.push_back(p);
       i += 2;
     } else if (a == "--queue") {
-      queue = true;
-    } else if (a == "--destination" && i + 1 < argc) {
-      destination = argv[++i];
-    } else if (job.empty() && !a.empty() && a[0] != '-') {
-      job = a;
+      job.queue = true;
+    } else if (a == "--destination" && i + 1 < args.size()) {
+      job.destination = args[++i];
+    } else if (job.bytes_file.empty() && !a.empty() && a[0] != '-') {
+      job.bytes_file = a;
     } else {
-      return Usage();
+      return std::nullopt;
     }
   }
-  if (job.empty()) return Usage();
+  if (job.bytes_file.empty()) return std::nullopt;
+  return job;
+}
+
+cairo_status_t WriteToFd(void* closure, const unsigned char* data, unsigned int length) {
+  return WriteAll(*static_cast<int*>(closure), reinterpret_cast<const char*>(data), length)
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Renders one job; 0 when its PDF was written (and queued, if asked).
+int RenderJob(Job& job) {
   std::string bytes;
-  if (!ReadFile(job, bytes)) {
-    std::cerr << "spc-print: cannot read " << job << "\n";
+  if (!ReadFile(job.bytes_file, bytes)) {
+    std::cerr << "spc-print: cannot read " << job.bytes_file << "\n";
     return 1;
   }
-  const size_t dot = job.find_last_of('.');
-  const size_t slash = job.find_last_of('/');
+  const std::string& path = job.bytes_file;
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
   const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                               ? job.substr(0, dot)
-                               : job;
+                               ? path.substr(0, dot)
+                               : path;
   std::vector<size_t> offsets;
-  for (Picture& p : pictures) {
-    if (!ReadPbm(p.pbm, p.bitmap)) p.bitmap = spc::Bitmap(640, 200);
+  for (Picture& p : job.pictures) {
+    p.read = ReadPbm(p.pbm, p.bitmap);
+    if (!p.read) p.bitmap = spc::Bitmap(640, 200);
     offsets.push_back(p.offset);
   }
 
   const std::string pdf = base + ".PDF";
   const std::string part = pdf + ".part";
-  cairo_surface_t* surface = cairo_pdf_surface_create(part.c_str(), kPageWidth, kPageHeight);
+  int fd = CreateFresh(part);
+  if (fd < 0) {
+    std::cerr << "spc-print: cannot write " << part << "\n";
+    return 1;
+  }
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(WriteToFd, &fd, kPageWidth, kPageHeight);
   cairo_t* cr = cairo_create(surface);
   for (const spc::PrintedPage& page : spc::LayOutJob(bytes, offsets)) {
     if (page.picture >= 0) {
-      cairo_surface_t* picture = PictureSurface(pictures[static_cast<size_t>(page.picture)].bitmap);
+      const spc::Bitmap screen =
+          ScreenPicture(job.pictures[static_cast<size_t>(page.picture)].bitmap);
+      cairo_surface_t* picture = PictureSurface(screen);
       DrawPicturePage(cr, picture);
-      const std::string png = base + "-" + std::to_string(page.picture + 1) + ".PNG";
-      cairo_surface_write_to_png(picture, png.c_str());
       cairo_surface_destroy(picture);
+      const std::string png = base + "-" + std::to_string(page.picture + 1) + ".PNG";
+      std::optional<std::string> encoded = spc::EncodePrintedPng(screen);
+      if (!encoded || !WriteNewFile(png, *encoded))
+        std::cerr << "spc-print: cannot write " << png << "\n";
     } else {
       DrawTextPage(cr, page);
     }
@@ -215,15 +301,45 @@ int main(int argc, char** argv) {
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS || std::rename(part.c_str(), pdf.c_str()) != 0) {
+  const bool closed = ::close(fd) == 0;
+  if (status != CAIRO_STATUS_SUCCESS || !closed || std::rename(part.c_str(), pdf.c_str()) != 0) {
     std::cerr << "spc-print: cannot write " << pdf << "\n";
-    std::remove(part.c_str());
+    ::unlink(part.c_str());
     return 1;
   }
-  for (const Picture& p : pictures) std::remove(p.pbm.c_str());
-  if (queue && Queue(pdf, destination) != 0) {
+  // Only a picture file that was read as one is the job's own to remove.
+  for (const Picture& p : job.pictures) {
+    if (p.read) ::unlink(p.pbm.c_str());
+  }
+  if (job.queue && Queue(pdf, job.destination) != 0) {
     std::cerr << "spc-print: lp did not take " << pdf << "\n";
     return 1;
   }
   return 0;
+}
+
+// The session's renderer: each job as it comes on standard input, in order, until the input
+// ends; then the jobs are all rendered.
+int Spool() {
+  std::string buffer;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(0, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer.append(chunk, static_cast<size_t>(n));
+    for (const std::vector<std::string>& args : spc::TakeSpoolJobs(buffer)) {
+      if (std::optional<Job> job = ParseJob(args)) RenderJob(*job);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--spool") return Spool();
+  std::optional<Job> job = ParseJob(std::vector<std::string>(argv + 1, argv + argc));
+  if (!job) return Usage();
+  return RenderJob(*job);
 }

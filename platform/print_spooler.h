@@ -1,0 +1,49 @@
+// The session's renderer of print jobs: one `spc-print --spool` process, started at the first
+// job of a package session and fed the jobs in order over a socket, so that a job costs neither
+// a process start nor loading cairo and the fonts. Programs never wait for it: the socket holds
+// the jobs not yet rendered. Its descriptor goes on to each program started next (the hand-off
+// carrier names it), and the renderer ends when the last program of the session has closed it,
+// once every job sent is rendered.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spc {
+
+class PrintSpooler {
+ public:
+  explicit PrintSpooler(std::string renderer) : renderer_(std::move(renderer)) {}
+  // Closes the link; the renderer goes on with the jobs it was sent.
+  ~PrintSpooler();
+  PrintSpooler(const PrintSpooler&) = delete;
+  PrintSpooler& operator=(const PrintSpooler&) = delete;
+
+  // Takes over the link the program before handed on (HandOver). False, and no link, when the
+  // text does not name a stream socket of this process.
+  bool Adopt(std::string_view handed);
+  // Sends one job: the renderer's arguments, as spc-print takes them. Starts the renderer when
+  // there is none, or when the one there was has gone (a job it had not taken goes to the new
+  // one; a job it had taken is its own). False when no renderer could be started.
+  bool Submit(const std::vector<std::string>& args);
+  // What the program started next needs to take the link over; the descriptor stays open
+  // across the exec. None without a link.
+  std::optional<std::string> HandOver();
+  // Closes the link and waits until the renderer has rendered every job and ended.
+  void Finish();
+  bool linked() const { return fd_ >= 0; }
+
+ private:
+  bool Start();
+  std::string renderer_;
+  int fd_ = -1;
+};
+
+// One job on the link: each argument ended by a NUL, then an empty argument.
+std::string EncodeSpoolJob(const std::vector<std::string>& args);
+// Takes the whole jobs off the front of `buffer`, leaving a job not yet whole.
+std::vector<std::vector<std::string>> TakeSpoolJobs(std::string& buffer);
+
+}  // namespace spc
