@@ -413,3 +413,48 @@ TEST_F(PrinterFilesTest, ANamedPipeAsSettingsOrHeldJobFailsAtOnce) {
 
 }  // namespace
 }  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+TEST_F(HostPrinterTest, TheNextNumberComesFromLastJobWhileItHolds) {
+  struct Case {
+    const char* what;
+    std::vector<int> jobs;   // byte files in the folder
+    const char* last_job;    // LAST-JOB's text, or nullptr for none
+    int next;
+  };
+  const Case cases[] = {
+      {"no number kept: the folder is read", {1, 2, 3}, nullptr, 4},
+      {"the number kept", {1, 2, 3}, "0003\n", 4},
+      {"a number kept before another session's job", {1, 2, 3}, "0002\n", 4},
+      {"the job kept is gone", {1, 2, 3}, "0007\n", 4},
+      {"garbled", {1, 2, 3}, "x7\n", 4},
+      {"cut short", {1, 2, 3}, "0003", 4},
+      // A job made by hand beyond the number kept is not looked for.
+      {"the folder is not read", {1, 2, 3, 9}, "0003\n", 4},
+  };
+  for (const Case& c : cases) {
+    const std::string prints = dir + "/PRINTS";
+    std::filesystem::remove_all(prints);
+    std::filesystem::create_directory(prints);
+    for (int n : c.jobs) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/PRINT-%04d.PRN", n);
+      std::ofstream(prints + name) << "OLD";
+    }
+    if (c.last_job) std::ofstream(prints + "/LAST-JOB") << c.last_job;
+    HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+    p.Write("NEW\r\n");
+    p.EndJob();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "/PRINT-%04d.PRN", c.next);
+    EXPECT_EQ(p.last_job(), prints + expected) << c.what;
+    EXPECT_EQ(ReadHostFile(p.last_job()), "NEW\r\n") << c.what;
+    EXPECT_EQ(ReadHostFile(prints + "/LAST-JOB"), std::string(expected).substr(7, 4) + "\n")
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace spc::test
