@@ -420,8 +420,8 @@ namespace {
 TEST_F(HostPrinterTest, TheNextNumberComesFromLastJobWhileItHolds) {
   struct Case {
     const char* what;
-    std::vector<int> jobs;   // byte files in the folder
-    const char* last_job;    // LAST-JOB's text, or nullptr for none
+    std::vector<int> jobs;  // byte files in the folder
+    const char* last_job;   // LAST-JOB's text, or nullptr for none
     int next;
   };
   const Case cases[] = {
