@@ -254,6 +254,7 @@ namespace {
 // retry does not print the start of the line twice.
 TEST_F(HostPrinterTest, ALineCutShortByAFullDiskIsTakenBack) {
   HostPrinter p(settings, PrintRenderer(), /*wait=*/false);
+  p.WaitForRendererAtEnd();  // the folder goes when the test ends
   p.Write("FIRST LINE\r\n");
   struct rlimit old {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
