@@ -12,6 +12,7 @@
 #include "platform/handoff_file.h"
 #include "platform/headless.h"
 #include "platform/printer_host.h"
+#include "platform/run_cost.h"
 #include "platform/terminal.h"
 #include "platform/trap.h"
 
@@ -82,6 +83,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }  // namespace
 
 int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char** argv) {
+  struct NoteCostAtEnd {
+    const std::string& name;
+    ~NoteCostAtEnd() { NoteRunCost(name.c_str()); }
+  } note_cost{name};
   CommandLine cl = ParseCommandLine(argc, argv);
 
   Handoff handed;
@@ -183,6 +188,7 @@ int RunProgramProcess(const std::string& name, ProgramMain main, int argc, char*
     std::vector<char*> cargv;
     for (std::string& a : next) cargv.push_back(a.data());
     cargv.push_back(nullptr);
+    NoteRunCost(name.c_str());
     ::execv(cargv[0], cargv.data());
     const int err = errno;
     if (carrier >= 0) ::close(carrier);
