@@ -87,11 +87,18 @@ std::optional<std::string> EncodePrintedPng(const Bitmap& bitmap) {
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
   png_write_info(png, info);
+  const size_t width = static_cast<size_t>(bitmap.width);
   for (int y = 0; y < bitmap.height; ++y) {
-    std::fill(row.begin(), row.end(), png_byte{0xFF});
-    for (int x = 0; x < bitmap.width; ++x) {
-      if (bitmap.at(x, y))
-        row[static_cast<size_t>(x / 8)] &= static_cast<png_byte>(~(0x80 >> (x % 8)));
+    const uint8_t* from = bitmap.pixels.data() + width * static_cast<size_t>(y);
+    // A row like the one before (a stretched picture repeats its rows) is packed once.
+    if (y == 0 || std::memcmp(from, from - width, width) != 0) {
+      for (size_t byte = 0; byte < row_bytes; ++byte) {
+        const size_t end = std::min(width, byte * 8 + 8);
+        unsigned ink = 0;
+        for (size_t x = byte * 8; x < end; ++x) ink = ink << 1 | (from[x] != 0);
+        ink <<= 8 - (end - byte * 8);
+        row[byte] = static_cast<png_byte>(~ink);
+      }
     }
     png_write_row(png, row.data());
   }

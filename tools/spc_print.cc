@@ -16,6 +16,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -35,6 +37,7 @@
 #include "platform/png_writer.h"
 #include "platform/print_spooler.h"
 #include "platform/printer_pages.h"
+#include "platform/run_cost.h"
 
 namespace {
 
@@ -115,11 +118,15 @@ bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   const size_t row_bytes = static_cast<size_t>(w + 7) / 8;
   if (data.size() < start + row_bytes * static_cast<size_t>(h)) return false;
   out = spc::Bitmap(w, h);
+  uint8_t* to = out.pixels.data();
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const auto byte = static_cast<unsigned char>(data[start + row_bytes * y + x / 8]);
-      out.set(x, y, (byte >> (7 - x % 8)) & 1);
+    const auto* from = reinterpret_cast<const unsigned char*>(data.data() + start + row_bytes * y);
+    int x = 0;
+    for (; x + 8 <= w; x += 8, ++from) {
+      const unsigned bits = *from;
+      for (int b = 0; b < 8; ++b) *to++ = (bits >> (7 - b)) & 1;
     }
+    for (int b = 0; x < w; ++x, ++b) *to++ = (*from >> (7 - b)) & 1;
   }
   return true;
 }
@@ -135,9 +142,17 @@ cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
+  const size_t width = static_cast<size_t>(screen.width);
   for (int y = 0; y < screen.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(stride) * y);
-    for (int x = 0; x < screen.width; ++x) row[x] = screen.at(x, y) ? 0x000000 : 0xFFFFFF;
+    unsigned char* to = data + static_cast<size_t>(stride) * y;
+    const uint8_t* from = screen.pixels.data() + width * static_cast<size_t>(y);
+    // A stretched picture repeats its rows: a row like the one before is copied whole.
+    if (y > 0 && std::memcmp(from, from - width, width) == 0) {
+      std::memcpy(to, to - stride, width * 4);
+      continue;
+    }
+    auto* row = reinterpret_cast<uint32_t*>(to);
+    for (size_t x = 0; x < width; ++x) row[x] = from[x] ? 0x000000 : 0xFFFFFF;
   }
   cairo_surface_mark_dirty(s);
   return s;
@@ -245,10 +260,10 @@ std::optional<Job> ParseJob(const std::vector<std::string>& args) {
   return job;
 }
 
-cairo_status_t WriteToFd(void* closure, const unsigned char* data, unsigned int length) {
-  return WriteAll(*static_cast<int*>(closure), reinterpret_cast<const char*>(data), length)
-             ? CAIRO_STATUS_SUCCESS
-             : CAIRO_STATUS_WRITE_ERROR;
+// cairo hands the PDF over in many small pieces: they are gathered and written at once.
+cairo_status_t Gather(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 // Renders one job; 0 when its PDF was written (and queued, if asked).
@@ -273,13 +288,9 @@ int RenderJob(Job& job) {
 
   const std::string pdf = base + ".PDF";
   const std::string part = pdf + ".part";
-  int fd = CreateFresh(part);
-  if (fd < 0) {
-    std::cerr << "spc-print: cannot write " << part << "\n";
-    return 1;
-  }
+  std::string out;
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToFd, &fd, kPageWidth, kPageHeight);
+      cairo_pdf_surface_create_for_stream(Gather, &out, kPageWidth, kPageHeight);
   cairo_t* cr = cairo_create(surface);
   for (const spc::PrintedPage& page : spc::LayOutJob(bytes, offsets)) {
     if (page.picture >= 0) {
@@ -301,8 +312,8 @@ int RenderJob(Job& job) {
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  const bool closed = ::close(fd) == 0;
-  if (status != CAIRO_STATUS_SUCCESS || !closed || std::rename(part.c_str(), pdf.c_str()) != 0) {
+  if (status != CAIRO_STATUS_SUCCESS || !WriteNewFile(part, out) ||
+      std::rename(part.c_str(), pdf.c_str()) != 0) {
     std::cerr << "spc-print: cannot write " << pdf << "\n";
     ::unlink(part.c_str());
     return 1;
@@ -321,6 +332,10 @@ int RenderJob(Job& job) {
 // The session's renderer: each job as it comes on standard input, in order, until the input
 // ends; then the jobs are all rendered.
 int Spool() {
+  // Every job needs the same large buffers (the picture, its surface): kept in the heap from
+  // one job to the next instead of mapped and faulted in anew each time.
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
   std::string buffer;
   char chunk[65536];
   for (;;) {
@@ -332,6 +347,7 @@ int Spool() {
       if (std::optional<Job> job = ParseJob(args)) RenderJob(*job);
     }
   }
+  spc::NoteRunCost("spc-print");
   return 0;
 }
 
