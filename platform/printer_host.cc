@@ -262,10 +262,15 @@ bool WritePbm(const std::string& path, const Bitmap& picture) {
   const size_t row_bytes = static_cast<size_t>(picture.width + 7) / 8;
   const size_t header = out.size();
   out.resize(header + row_bytes * static_cast<size_t>(picture.height), '\0');
+  const size_t width = static_cast<size_t>(picture.width);
   for (int y = 0; y < picture.height; ++y) {
     char* row = out.data() + header + row_bytes * static_cast<size_t>(y);
-    for (int x = 0; x < picture.width; ++x) {
-      if (picture.at(x, y)) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+    const uint8_t* from = picture.pixels.data() + width * static_cast<size_t>(y);
+    for (size_t byte = 0; byte < row_bytes; ++byte) {
+      const size_t end = std::min(width, byte * 8 + 8);
+      unsigned bits = 0;
+      for (size_t x = byte * 8; x < end; ++x) bits = bits << 1 | (from[x] != 0);
+      row[byte] = static_cast<char>(bits << (8 - (end - byte * 8)));
     }
   }
   const int fd = CreateFresh(path);
