@@ -31,17 +31,26 @@ bool SendAll(int fd, std::string_view bytes) {
 }  // namespace
 
 PrintSpooler::~PrintSpooler() {
+  TakeAnswers(false);
+  if (fd_ < 0 && !unfinished_.empty()) SendUnfinished(0);
   if (fd_ >= 0) ::close(fd_);
 }
 
 bool PrintSpooler::Adopt(std::string_view handed) {
-  if (fd_ >= 0 || handed.empty() || handed.size() > 9) return false;
+  if (fd_ >= 0) return false;
+  const size_t end = handed.find('\n');
+  if (end == std::string_view::npos || end == 0 || end > 9) return false;
   int fd = 0;
-  for (char c : handed) {
+  for (char c : handed.substr(0, end)) {
     if (c < '0' || c > '9') return false;
     fd = fd * 10 + (c - '0');
   }
-  if (fd <= 2) return false;
+  std::string rest(handed.substr(end + 1));
+  std::deque<std::string> unfinished;
+  for (const std::vector<std::string>& job : TakeSpoolJobs(rest)) {
+    unfinished.push_back(EncodeSpoolJob(job));
+  }
+  if (fd <= 2 || !rest.empty()) return false;
   struct stat st {};
   int type = 0;
   socklen_t size = sizeof type;
@@ -52,6 +61,7 @@ bool PrintSpooler::Adopt(std::string_view handed) {
   // No other program started from this one (a shell, the print queue) keeps the renderer.
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   fd_ = fd;
+  unfinished_ = std::move(unfinished);
   return true;
 }
 
@@ -93,35 +103,70 @@ bool PrintSpooler::Start() {
   return true;
 }
 
-bool PrintSpooler::Submit(const std::vector<std::string>& args) {
-  const std::string job = EncodeSpoolJob(args);
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (fd_ < 0 && !Start()) return false;
-    if (SendAll(fd_, job)) return true;
+void PrintSpooler::TakeAnswers(bool wait) {
+  while (fd_ >= 0) {
+    char answers[4096];
+    const ssize_t n = ::recv(fd_, answers, sizeof answers, wait ? 0 : MSG_DONTWAIT);
+    if (n > 0) {
+      for (ssize_t i = 0; i < n; ++i) {
+        if (answers[i] == kSpoolJobDone && !unfinished_.empty()) unfinished_.pop_front();
+      }
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    // The end of the link: the renderer has gone (its answers so far are taken).
     ::close(fd_);
     fd_ = -1;
+  }
+}
+
+bool PrintSpooler::SendUnfinished(size_t from) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (fd_ < 0) {
+      if (!Start()) return false;
+      from = 0;  // a new renderer has none of them
+    }
+    bool sent = true;
+    for (size_t i = from; i < unfinished_.size() && sent; ++i) sent = SendAll(fd_, unfinished_[i]);
+    if (sent) return true;
+    TakeAnswers(false);
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
   }
   return false;
 }
 
+bool PrintSpooler::Submit(const std::vector<std::string>& args) {
+  TakeAnswers(false);
+  unfinished_.push_back(EncodeSpoolJob(args));
+  if (SendUnfinished(fd_ >= 0 ? unfinished_.size() - 1 : 0)) return true;
+  unfinished_.pop_back();
+  return false;
+}
+
 std::optional<std::string> PrintSpooler::HandOver() {
-  if (fd_ < 0) return std::nullopt;
+  TakeAnswers(false);
+  if (fd_ < 0 && (unfinished_.empty() || !SendUnfinished(0))) return std::nullopt;
   ::fcntl(fd_, F_SETFD, 0);
-  return std::to_string(fd_);
+  std::string out = std::to_string(fd_) + "\n";
+  for (const std::string& job : unfinished_) out += job;
+  return out;
 }
 
 void PrintSpooler::Finish() {
-  if (fd_ < 0) return;
-  ::shutdown(fd_, SHUT_WR);
-  // The renderer writes nothing: the read ends when it has ended.
-  char buf[256];
-  for (;;) {
-    const ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n > 0 || (n < 0 && errno == EINTR)) continue;
-    break;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (fd_ < 0 && (unfinished_.empty() || !SendUnfinished(0))) break;
+    ::shutdown(fd_, SHUT_WR);
+    TakeAnswers(true);  // until the renderer has ended
+    if (unfinished_.empty()) break;
   }
-  ::close(fd_);
-  fd_ = -1;
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
 }
 
 std::string EncodeSpoolJob(const std::vector<std::string>& args) {

@@ -17,6 +17,7 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,6 +346,8 @@ int Spool() {
     buffer.append(chunk, static_cast<size_t>(n));
     for (const std::vector<std::string>& args : spc::TakeSpoolJobs(buffer)) {
       if (std::optional<Job> job = ParseJob(args)) RenderJob(*job);
+      // Done with it: the programs forget it. An answer nobody reads any more is no fault.
+      ::send(0, &spc::kSpoolJobDone, 1, MSG_NOSIGNAL);
     }
   }
   spc::NoteRunCost("spc-print");

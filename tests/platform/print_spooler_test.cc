@@ -47,32 +47,46 @@ TEST(SpoolLink, IsAdoptedOnlyFromAStreamSocket) {
   int pipe[2];
   ASSERT_EQ(::pipe(pipe), 0);
   const int file = ::open("/dev/null", O_RDONLY);
+  const std::string job = EncodeSpoolJob({"PRINTS/PRINT-0001.PRN"});
+  const std::string stream = "stream";  // the descriptor of the stream socket, made at its turn
   struct Case {
-    std::string handed;
+    std::string fd;
+    std::string rest;
     bool adopted;
   };
   const Case cases[] = {
-      {std::to_string(pair[0]), true},
-      {std::to_string(datagrams[0]), false},
-      {std::to_string(pipe[1]), false},
-      {std::to_string(file), false},
-      {"2", false},
-      {"", false},
-      {std::to_string(pair[0]) + "x", false},
-      {"99999", false},
+      {stream, "\n", true},
+      {stream, "\n" + job + job, true},                       // with jobs not yet finished
+      {stream, "\n" + job.substr(0, job.size() - 1), false},  // a job cut short
+      {stream, "", false},
+      {stream, "x\n", false},
+      {std::to_string(datagrams[0]), "\n", false},
+      {std::to_string(pipe[1]), "\n", false},
+      {std::to_string(file), "\n", false},
+      {"2", "\n", false},
+      {"", "", false},
+      {"99999", "\n", false},
   };
   for (const Case& c : cases) {
+    const std::string handed = (c.fd == stream ? std::to_string(pair[0]) : c.fd) + c.rest;
     PrintSpooler spooler(PrintRenderer());
-    EXPECT_EQ(spooler.Adopt(c.handed), c.adopted) << c.handed;
+    EXPECT_EQ(spooler.Adopt(handed), c.adopted) << handed;
     if (!c.adopted) continue;
     // Not inherited by what the program starts, except the program started next.
     EXPECT_EQ(::fcntl(pair[0], F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
-    EXPECT_EQ(spooler.HandOver(), c.handed);
+    EXPECT_EQ(spooler.HandOver(), handed);
     EXPECT_EQ(::fcntl(pair[0], F_GETFD) & FD_CLOEXEC, 0);
     ::fcntl(pair[0], F_SETFD, FD_CLOEXEC);
     pair[0] = ::dup(pair[0]);  // the spooler closes the one it took
   }
   for (int fd : {pair[0], pair[1], datagrams[0], datagrams[1], pipe[0], pipe[1], file}) ::close(fd);
+}
+
+// The handed text with a copy of its descriptor: an exec keeps the descriptor, while in one
+// process the printer that handed it closes its own at its end.
+std::string WithCopiedDescriptor(const std::string& handed) {
+  const size_t end = handed.find('\n');
+  return std::to_string(::dup(std::stoi(handed.substr(0, end)))) + handed.substr(end);
 }
 
 class SpoolerTest : public ::testing::Test {
@@ -120,8 +134,7 @@ TEST_F(SpoolerTest, JobsOfSeveralProgramsAreRenderedOnceEachInOrder) {
     } else {
       link = p.HandOver();
       ASSERT_TRUE(link);
-      // The exec would keep the descriptor; in one process the next printer takes a copy.
-      link = std::to_string(::dup(std::stoi(*link)));
+      link = WithCopiedDescriptor(*link);
     }
   }
   std::string expected;
@@ -136,12 +149,52 @@ TEST_F(SpoolerTest, ARendererThatHasGoneIsReplaced) {
   ::close(gone[1]);
   {
     HostPrinter p(settings, PrintRenderer(), /*wait=*/false);
-    ASSERT_TRUE(p.AdoptRenderer(std::to_string(gone[0])));
+    ASSERT_TRUE(p.AdoptRenderer(std::to_string(gone[0]) + "\n"));
     p.WaitForRendererAtEnd();
     p.Write("AFTER THE RENDERER WENT\r\n");
     p.EndJob();
   }
   EXPECT_EQ(ReadHostFile(dir + "/queued"), Job(1) + ".PDF\n");
+}
+
+// A renderer that goes (killed) with jobs not finished: they go to the next one, in order,
+// each once, whichever program notices.
+TEST_F(SpoolerTest, JobsARendererLeftUnfinishedGoToTheNextOnceEach) {
+  int renderer[2];  // the test plays the renderer that goes
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, renderer), 0);
+  std::string handed;
+  {
+    HostPrinter p(settings, PrintRenderer(), /*wait=*/false);
+    ASSERT_TRUE(p.AdoptRenderer(std::to_string(renderer[0]) + "\n"));
+    for (int job = 1; job <= 3; ++job) {
+      p.Write("JOB " + std::to_string(job) + "\r\n");
+      p.EndJob();
+    }
+    handed = WithCopiedDescriptor(*p.HandOver());
+  }
+  // It takes the three jobs, finishes the first (no PDF: it only says so) and goes.
+  std::string got;
+  size_t taken = 0;
+  while (taken < 3) {
+    char buf[4096];
+    const ssize_t n = ::read(renderer[1], buf, sizeof buf);
+    ASSERT_GT(n, 0);
+    got.append(buf, static_cast<size_t>(n));
+    taken += TakeSpoolJobs(got).size();
+  }
+  ASSERT_EQ(::write(renderer[1], &kSpoolJobDone, 1), 1);
+  ::close(renderer[1]);
+  {
+    // The next program sends its own job and finds the renderer gone.
+    HostPrinter p(settings, PrintRenderer(), /*wait=*/false);
+    ASSERT_TRUE(p.AdoptRenderer(handed));
+    p.WaitForRendererAtEnd();
+    p.Write("JOB 4\r\n");
+    p.EndJob();
+  }
+  EXPECT_EQ(ReadHostFile(dir + "/queued"),
+            Job(2) + ".PDF\n" + Job(3) + ".PDF\n" + Job(4) + ".PDF\n");
+  EXPECT_FALSE(std::filesystem::exists(Job(1) + ".PDF"));
 }
 
 // The report program killed at every step of the batch chart and its capability report, and at
@@ -172,8 +225,8 @@ TEST_F(SpoolerTest, AProgramKilledWhilePrintingLeavesWholeOrResumableJobs) {
     PrintSpooler session(PrintRenderer());
     std::ofstream(dir + "/FIRST.PRN") << "FIRST\r\n";
     ASSERT_TRUE(session.Submit({dir + "/FIRST.PRN"}));
-    const std::string link = *session.HandOver();
-    ::fcntl(std::stoi(link), F_SETFD, FD_CLOEXEC);
+    const int link = std::stoi(*session.HandOver());
+    ::fcntl(link, F_SETFD, FD_CLOEXEC);
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
@@ -184,7 +237,7 @@ TEST_F(SpoolerTest, AProgramKilledWhilePrintingLeavesWholeOrResumableJobs) {
       for (;;) {
         {
           HostPrinter chart(settings, PrintRenderer(), /*wait=*/false);
-          chart.AdoptRenderer(std::to_string(::dup(std::stoi(link))));
+          chart.AdoptRenderer(std::to_string(::dup(link)) + "\n");
           chart.PrintScreen(screen);
           step();
           chart.Write(chart_part);
@@ -194,7 +247,7 @@ TEST_F(SpoolerTest, AProgramKilledWhilePrintingLeavesWholeOrResumableJobs) {
           step();
         }
         HostPrinter cap(settings, PrintRenderer(), /*wait=*/false);
-        cap.AdoptRenderer(std::to_string(::dup(std::stoi(link))));
+        cap.AdoptRenderer(std::to_string(::dup(link)) + "\n");
         for (const std::string& line : report) {
           cap.Write(line);
           step();
