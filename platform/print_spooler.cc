@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace spc {
 namespace {
@@ -72,7 +73,9 @@ bool PrintSpooler::Start() {
   ::setsockopt(link[1], SOL_SOCKET, SO_RCVBUF, &kLinkBytes, sizeof kLinkBytes);
   std::string program = renderer_;
   char spool[] = "--spool";
-  char* argv[] = {program.data(), spool, nullptr};
+  char idle[32];
+  std::snprintf(idle, sizeof idle, "%g", idle_seconds_);
+  char* argv[] = {program.data(), spool, idle, nullptr};
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(link[0]);

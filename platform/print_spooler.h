@@ -3,7 +3,8 @@
 // a process start nor loading cairo and the fonts. Programs never wait for it: the socket holds
 // the jobs not yet rendered. Its descriptor goes on to each program started next (the hand-off
 // carrier names it), and the renderer ends when the last program of the session has closed it,
-// once every job sent is rendered.
+// once every job sent is rendered, or when no job came for kRendererIdleSeconds (the next job
+// starts another).
 //
 // The renderer answers each job it has finished with one byte. A job sent and not yet answered
 // stays with the programs (handed on from one to the next), so that when the renderer has gone
@@ -18,9 +19,15 @@
 
 namespace spc {
 
+// How long an idle renderer waits for a job before it ends: it holds some 11 MB meanwhile, and a
+// start costs some 40 ms.
+inline constexpr double kRendererIdleSeconds = 120;
+
 class PrintSpooler {
  public:
-  explicit PrintSpooler(std::string renderer) : renderer_(std::move(renderer)) {}
+  // renderer: the spc-print program; idle_seconds: how long the renderers it starts wait.
+  explicit PrintSpooler(std::string renderer, double idle_seconds = kRendererIdleSeconds)
+      : renderer_(std::move(renderer)), idle_seconds_(idle_seconds) {}
   // Closes the link; the renderer goes on with the jobs it was sent. Jobs a renderer that has
   // gone did not finish go to a new one first.
   ~PrintSpooler();
@@ -50,6 +57,7 @@ class PrintSpooler {
   // Sends the unfinished jobs to the renderer, starting one where there is none.
   bool SendUnfinished(size_t from);
   std::string renderer_;
+  double idle_seconds_;
   int fd_ = -1;
   std::deque<std::string> unfinished_;  // encoded jobs, oldest first
 };

@@ -1,10 +1,11 @@
 // spc-print: renders jobs of the line printer to PDFs beside their byte files. The printer
 // starts it once a package session, without a shell, as the session's renderer:
 //
-//   spc-print --spool
+//   spc-print --spool [IDLE_SECONDS]
 //
 // which renders, in order, each job sent on its standard input (a socket, print_spooler.h)
-// until the session closes it. Run by hand, or by the tests' printer, it renders one job:
+// until the session closes it or none came for IDLE_SECONDS (kRendererIdleSeconds). Run by hand, or
+// by the tests' printer, it renders one job:
 //
 //   spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue [--destination NAME]]
 //
@@ -17,6 +18,7 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -225,7 +227,7 @@ int Queue(const std::string& pdf, const std::string& destination) {
 
 int Usage() {
   std::cerr << "usage: spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue "
-               "[--destination NAME]]\n       spc-print --spool\n";
+               "[--destination NAME]]\n       spc-print --spool [IDLE_SECONDS]\n";
   return 2;
 }
 
@@ -331,15 +333,27 @@ int RenderJob(Job& job) {
 }
 
 // The session's renderer: each job as it comes on standard input, in order, until the input
-// ends; then the jobs are all rendered.
-int Spool() {
+// ends or nothing came for idle_ms; then the jobs are all rendered. Idle, it stops taking jobs
+// first (a job sent after that finds it gone and goes to a new renderer), renders what came
+// before, and ends.
+int Spool(int idle_ms) {
   // Every job needs the same large buffers (the picture, its surface): kept in the heap from
   // one job to the next instead of mapped and faulted in anew each time.
   mallopt(M_MMAP_THRESHOLD, 8 << 20);
   mallopt(M_TRIM_THRESHOLD, 32 << 20);
   std::string buffer;
   char chunk[65536];
+  bool idle = false;
   for (;;) {
+    if (!idle) {
+      pollfd input{0, POLLIN, 0};
+      const int ready = ::poll(&input, 1, idle_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        idle = true;
+        ::shutdown(0, SHUT_RD);
+      }
+    }
     const ssize_t n = ::read(0, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -357,7 +371,11 @@ int Spool() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--spool") return Spool();
+  if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--spool") {
+    const double idle_seconds = argc == 3 ? std::atof(argv[2]) : spc::kRendererIdleSeconds;
+    if (idle_seconds <= 0) return Usage();
+    return Spool(static_cast<int>(idle_seconds * 1000));
+  }
   std::optional<Job> job = ParseJob(std::vector<std::string>(argv + 1, argv + argc));
   if (!job) return Usage();
   return RenderJob(*job);

@@ -197,6 +197,24 @@ TEST_F(SpoolerTest, JobsARendererLeftUnfinishedGoToTheNextOnceEach) {
   EXPECT_FALSE(std::filesystem::exists(Job(1) + ".PDF"));
 }
 
+// A renderer ends when no job has come for a while; a job sent as it ends, or after, goes to
+// a new one: each rendered once, in order.
+TEST_F(SpoolerTest, AnIdleRendererEndsAndNoJobIsLostOnTheWay) {
+  PrintSpooler spooler(PrintRenderer(), /*idle_seconds=*/0.01);
+  std::string expected;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string job = dir + "/JOB-" + std::to_string(n) + ".PRN";
+    std::ofstream(job) << "JOB " << n << "\r\n";
+    ASSERT_TRUE(spooler.Submit({job, "--queue"}));
+    expected += dir + "/JOB-" + std::to_string(n) + ".PDF\n";
+    // The gaps grow from less than a renderer's start to more than its start and idle time:
+    // jobs come to a renderer starting, rendering, ending and gone.
+    ::usleep(static_cast<useconds_t>(n) * 15000);
+  }
+  spooler.Finish();
+  EXPECT_EQ(ReadHostFile(dir + "/queued"), expected);
+}
+
 // The report program killed at every step of the batch chart and its capability report, and at
 // moments in between.
 TEST_F(SpoolerTest, AProgramKilledWhilePrintingLeavesWholeOrResumableJobs) {
