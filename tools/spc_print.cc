@@ -163,7 +163,11 @@ cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
 
 void DrawTextPage(cairo_t* cr, const spc::PrintedPage& page) {
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  // The face is looked up once a process: a renderer that renders many jobs matches the font
+  // (fontconfig) and loads it (FreeType) only for its first.
+  static cairo_font_face_t* const face =
+      cairo_toy_font_face_create(kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, kFontSize);
   cairo_text_extents_t m;
   cairo_text_extents(cr, "M", &m);
