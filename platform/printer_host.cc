@@ -135,6 +135,34 @@ bool ReplaceFile(const std::string& path, std::string_view text) {
   return true;
 }
 
+// Writes a small state file of the printer in one write at its start, with no directory
+// change where the file is there already (a job a characteristic); for a file whose loss
+// costs nothing but a look at the folder (LAST-JOB): a program killed on the way leaves the
+// old text or the new, or (made just then) an empty file, which the reader takes as none. A
+// link or anything but a regular file in its place is removed first (the link itself, not
+// what it points at).
+bool WriteStateFile(const std::string& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    fd = CreateFresh(path);
+    st.st_size = 0;
+  }
+  if (fd < 0) return false;
+  bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+  if (written && static_cast<size_t>(st.st_size) > text.size()) {
+    written = ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+  }
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return written;
+}
+
 // The number of a job's byte file name "PRINT-nnnn.PRN"; none for any other name.
 std::optional<int> JobNumberOf(std::string_view name) {
   const size_t prefix = sizeof kJobPrefix - 1;
@@ -328,7 +356,7 @@ void HostPrinter::OpenJob(const PrinterSettings& settings) {
   char num[16];
   std::snprintf(num, sizeof num, "%04d\n", n);
   // Only a shortcut: a number not kept is found again from the folder.
-  ReplaceFile(settings.folder + "/" + kLastJob, num);
+  WriteStateFile(settings.folder + "/" + kLastJob, num);
   job_settings_ = settings;
   written_ = 0;
   picture_offsets_.clear();
