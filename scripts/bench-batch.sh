@@ -96,21 +96,35 @@ run_r() {
 
 echo "== batch with its PDFs: $products products x 10 characteristics x 100 samples; pinned to CPU $cpu"
 build/bin/spc_bench_volume "$work/r-vol" "$products" 10 100
-all_seconds= pinned_seconds= r_all= r_pinned=
+sizes=($((products / 8)) $((products / 4)) $((products / 2)) "$products")
+declare -A cpu_of renderer_of wall_of chars_of costs_of
+# keep N: the run just made, for the growth, where its CPU time is the lowest of N's so far.
+keep() {
+  local all
+  all=$(cost_of ALL)
+  if [ -z "${cpu_of[$1]:-}" ] || [ "$(echo "$all < ${cpu_of[$1]}" | bc -l)" = 1 ]; then
+    cpu_of[$1]=$all renderer_of[$1]=$(cost_of spc-print) chars_of[$1]=$charts costs_of[$1]=$costs
+  fi
+}
+all_seconds= r_all= r_pinned=
 for round in 1 2; do
   run_batch "$products" ""
   all_seconds=$(best "$all_seconds" "$seconds")
   run_batch "$products" "$pinned"
-  if [ -z "$pinned_seconds" ] || [ "$(echo "$seconds < $pinned_seconds" | bc -l)" = 1 ]; then
-    pinned_costs=$costs
-  fi
-  pinned_seconds=$(best "$pinned_seconds" "$seconds")
-  full_charts=$charts
+  wall_of[$products]=$(best "${wall_of[$products]:-}" "$seconds")
+  keep "$products"
   run_r "$work/r-vol/bench-data.csv" ""
   r_all=$(best "$r_all" "$r_seconds")
   run_r "$work/r-vol/bench-data.csv" "$pinned"
   r_pinned=$(best "$r_pinned" "$r_seconds")
+  for n in "${sizes[@]:0:3}"; do
+    run_batch "$n" "$pinned"
+    wall_of[$n]=$(best "${wall_of[$n]:-}" "$seconds")
+    keep "$n"
+  done
 done
+full_charts=${chars_of[$products]}
+pinned_seconds=${wall_of[$products]}
 rate() { echo "$1 / $2" | bc -l; }
 printf 'batch, all cores:  %d charts and their PDFs in %6.2f s = %6.1f charts/s\n' \
   "$full_charts" "$all_seconds" "$(rate "$full_charts" "$all_seconds")"
@@ -125,8 +139,8 @@ printf 'pinned batch %.2f s beside its floor %.2f s (R pinned / 2): %s (%.2f tim
   "$pinned_seconds" "$floor" "$(reached "$pinned_seconds <= $floor")" \
   "$(echo "$r_pinned / $pinned_seconds" | bc -l)"
 
-echo "== CPU time a characteristic and peak memory (the best pinned run of $full_charts characteristics)"
-echo "$pinned_costs" | while read -r name runs ms kb; do
+echo "== CPU time a characteristic and peak memory (pinned, $full_charts characteristics)"
+echo "${costs_of[$products]}" | while read -r name runs ms kb; do
   if [ "$name" = ALL ]; then
     printf '  %-9s %7.3f ms a characteristic\n' "in all" "$ms"
   else
@@ -136,21 +150,6 @@ echo "$pinned_costs" | while read -r name runs ms kb; do
 done
 
 echo "== growth with the number of characteristics (pinned; the lower CPU time of two rounds)"
-sizes=($((products / 8)) $((products / 4)) $((products / 2)))
-declare -A cpu_of renderer_of wall_of chars_of
-for round in 1 2; do
-  for n in "${sizes[@]}"; do
-    run_batch "$n" "$pinned"
-    all=$(cost_of ALL)
-    if [ -z "${cpu_of[$n]:-}" ] || [ "$(echo "$all < ${cpu_of[$n]}" | bc -l)" = 1 ]; then
-      cpu_of[$n]=$all renderer_of[$n]=$(cost_of spc-print) wall_of[$n]=$seconds chars_of[$n]=$charts
-    fi
-  done
-done
-costs=$pinned_costs
-sizes+=("$products")
-cpu_of[$products]=$(cost_of ALL) renderer_of[$products]=$(cost_of spc-print)
-wall_of[$products]=$pinned_seconds chars_of[$products]=$full_charts
 lo= hi=
 for n in "${sizes[@]}"; do
   c=${chars_of[$n]} s=${wall_of[$n]} all=${cpu_of[$n]}
