@@ -1,8 +1,14 @@
 #include "platform/console_font.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -241,6 +247,166 @@ Cp437Glyphs BuildCp437Glyphs(const std::vector<ConsoleFont>& fonts, int height) 
   return out;
 }
 
+namespace {
+
+constexpr std::string_view kCacheMagic = "SPCGLYPHS1";
+constexpr size_t kMostCacheBytes = 1 << 16;
+
+void Put64(std::string& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+}
+
+bool Take64(std::string_view& in, uint64_t& v) {
+  if (in.size() < 8) return false;
+  v = 0;
+  for (int i = 0; i < 8; ++i) v |= uint64_t{static_cast<uint8_t>(in[i])} << (8 * i);
+  in.remove_prefix(8);
+  return true;
+}
+
+// FNV-1a: enough to tell a damaged file from a whole one.
+uint32_t CacheCheck(std::string_view bytes) {
+  uint32_t h = 2166136261u;
+  for (char c : bytes) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+std::optional<std::string> ReadCache(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> bytes;
+  // Only a cache of this user's own: glyphs are what the screens are drawn with.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+      static_cast<size_t>(st.st_size) <= kMostCacheBytes) {
+    std::string b(static_cast<size_t>(st.st_size), '\0');
+    if (::pread(fd, b.data(), b.size(), 0) == static_cast<ssize_t>(b.size())) bytes = std::move(b);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// Written whole under another name and renamed, so that a reader never sees half of it.
+void WriteCache(const std::string& path, const std::string& bytes) {
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos) {
+    const std::string dir = path.substr(0, slash);
+    const size_t parent = dir.find_last_of('/');
+    if (parent != std::string::npos) ::mkdir(dir.substr(0, parent).c_str(), 0700);
+    ::mkdir(dir.c_str(), 0700);
+  }
+  const std::string fresh = path + "." + std::to_string(::getpid());
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const bool written =
+      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  if (::close(fd) != 0 || !written || ::rename(fresh.c_str(), path.c_str()) != 0) {
+    ::unlink(fresh.c_str());
+  }
+}
+
+std::optional<std::string> CacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/spc";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache/spc";
+  return std::nullopt;
+}
+
+}  // namespace
+
+FontStamp StampOf(const std::string& path) {
+  FontStamp stamp;
+  stamp.path = path;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    stamp.size = st.st_size;
+    stamp.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+  }
+  return stamp;
+}
+
+std::string EncodeGlyphCache(const std::vector<FontStamp>& fonts, const Cp437Glyphs& glyphs) {
+  std::string out(kCacheMagic);
+  out += static_cast<char>(glyphs.height);
+  out += static_cast<char>(fonts.size());
+  for (const FontStamp& f : fonts) {
+    Put64(out, f.path.size());
+    out += f.path;
+    Put64(out, static_cast<uint64_t>(f.size));
+    Put64(out, static_cast<uint64_t>(f.mtime_ns));
+    Put64(out, f.inode);
+  }
+  out.append(glyphs.rows.begin(), glyphs.rows.end());
+  const uint32_t check = CacheCheck(out);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(check >> (8 * i) & 0xFF);
+  return out;
+}
+
+std::optional<Cp437Glyphs> DecodeGlyphCache(std::string_view bytes,
+                                            const std::vector<FontStamp>& fonts, int height) {
+  if (bytes.size() < kCacheMagic.size() + 2 + 4) return std::nullopt;
+  const std::string_view body = bytes.substr(0, bytes.size() - 4);
+  uint32_t check = 0;
+  for (int i = 0; i < 4; ++i)
+    check |= uint32_t{static_cast<uint8_t>(bytes[body.size() + i])} << (8 * i);
+  if (check != CacheCheck(body) || body.substr(0, kCacheMagic.size()) != kCacheMagic) {
+    return std::nullopt;
+  }
+  std::string_view in = body.substr(kCacheMagic.size());
+  if (static_cast<uint8_t>(in[0]) != height || static_cast<uint8_t>(in[1]) != fonts.size()) {
+    return std::nullopt;
+  }
+  in.remove_prefix(2);
+  for (const FontStamp& f : fonts) {
+    uint64_t length = 0, size = 0, mtime = 0, inode = 0;
+    if (!Take64(in, length) || length != f.path.size() || in.substr(0, length) != f.path) {
+      return std::nullopt;
+    }
+    in.remove_prefix(length);
+    if (!Take64(in, size) || !Take64(in, mtime) || !Take64(in, inode) ||
+        static_cast<int64_t>(size) != f.size || static_cast<int64_t>(mtime) != f.mtime_ns ||
+        inode != f.inode) {
+      return std::nullopt;
+    }
+  }
+  if (in.size() != static_cast<size_t>(256) * height) return std::nullopt;
+  Cp437Glyphs glyphs;
+  glyphs.height = height;
+  glyphs.rows.assign(in.begin(), in.end());
+  return glyphs;
+}
+
+Cp437Glyphs LoadCp437Glyphs(const std::vector<std::string>& font_files, int height,
+                            const std::optional<std::string>& cache) {
+  std::vector<FontStamp> stamps;
+  if (cache) {
+    for (const std::string& path : font_files) stamps.push_back(StampOf(path));
+    if (std::optional<std::string> bytes = ReadCache(*cache)) {
+      if (std::optional<Cp437Glyphs> glyphs = DecodeGlyphCache(*bytes, stamps, height)) {
+        return std::move(*glyphs);
+      }
+    }
+  }
+  std::vector<ConsoleFont> fonts;
+  for (const std::string& path : font_files) {
+    std::string error;
+    if (std::optional<ConsoleFont> font = ConsoleFont::Load(path, error)) {
+      fonts.push_back(std::move(*font));
+    }
+  }
+  Cp437Glyphs glyphs = BuildCp437Glyphs(fonts, height);
+  // A font that changed while it was read is stamped anew next time: the cache never names
+  // a state of the files it was not made from.
+  if (cache) {
+    std::vector<FontStamp> after;
+    for (const std::string& path : font_files) after.push_back(StampOf(path));
+    if (after == stamps) WriteCache(*cache, EncodeGlyphCache(stamps, glyphs));
+  }
+  return glyphs;
+}
+
 const Cp437Glyphs& Cp437GlyphsFor(int height) {
   // The VGA fonts are the PC's own look; the others fill the characters they lack.
   static const std::map<int, std::vector<const char*>> kFontFiles = {
@@ -252,17 +418,16 @@ const Cp437Glyphs& Cp437GlyphsFor(int height) {
   std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<Cp437Glyphs>& slot = loaded[height];
   if (!slot) {
-    std::vector<ConsoleFont> fonts;
+    std::vector<std::string> paths;
     auto files = kFontFiles.find(height);
     if (files != kFontFiles.end()) {
       for (const char* name : files->second) {
-        std::string error;
-        std::optional<ConsoleFont> font =
-            ConsoleFont::Load(std::string(kConsoleFontDir) + "/" + name + ".psf.gz", error);
-        if (font) fonts.push_back(std::move(*font));
+        paths.push_back(std::string(kConsoleFontDir) + "/" + name + ".psf.gz");
       }
     }
-    slot = std::make_unique<Cp437Glyphs>(BuildCp437Glyphs(fonts, height));
+    std::optional<std::string> cache = CacheFolder();
+    if (cache) *cache += "/cp437-glyphs-" + std::to_string(height);
+    slot = std::make_unique<Cp437Glyphs>(LoadCp437Glyphs(paths, height, cache));
   }
   return *slot;
 }

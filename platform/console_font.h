@@ -53,8 +53,34 @@ struct Cp437Glyphs {
 // than eight points are passed over); a character none has stays blank.
 Cp437Glyphs BuildCp437Glyphs(const std::vector<ConsoleFont>& fonts, int height);
 
-// The glyphs of a cell height of the graphics modes (8 or 14), read from kConsoleFontDir on
-// first use and kept. Without the font files every character is blank.
+// A font file as it is on disk, to tell whether glyphs decoded from it are still its own.
+struct FontStamp {
+  std::string path;
+  int64_t size = -1;  // -1: no such file
+  int64_t mtime_ns = 0;
+  uint64_t inode = 0;
+  bool operator==(const FontStamp&) const = default;
+};
+FontStamp StampOf(const std::string& path);
+
+// The glyphs decoded from fonts, as kept in the glyph cache: "SPCGLYPHS1", the height, the
+// stamps of the font files in their order, the rows, and a 32-bit check of all that.
+std::string EncodeGlyphCache(const std::vector<FontStamp>& fonts, const Cp437Glyphs& glyphs);
+// The glyphs of a cache made from exactly `fonts` as they are now, at `height`; none for a
+// cache of other fonts, of a font changed since, or that does not decode whole.
+std::optional<Cp437Glyphs> DecodeGlyphCache(std::string_view bytes,
+                                            const std::vector<FontStamp>& fonts, int height);
+
+// The glyphs of `height` from the font files (BuildCp437Glyphs), through the cache file
+// `cache` (none: no cache): taken from it while it was made from these files as they are,
+// else decoded and the cache written anew.
+Cp437Glyphs LoadCp437Glyphs(const std::vector<std::string>& font_files, int height,
+                            const std::optional<std::string>& cache);
+
+// The glyphs of a cell height of the graphics modes (8 or 14) from kConsoleFontDir, on first
+// use and kept, through a cache in the user's cache folder ($XDG_CACHE_HOME or ~/.cache,
+// spc/) so that a program start reads one small file instead of inflating and decoding the
+// fonts. Without the font files every character is blank.
 const Cp437Glyphs& Cp437GlyphsFor(int height);
 
 }  // namespace spc

@@ -231,11 +231,26 @@ Bitmap ScaleBitmap(const Bitmap& bitmap, int width, int height) {
   if (width == bitmap.width && height == bitmap.height) return bitmap;
   Bitmap out(width, height);
   if (bitmap.empty()) return out;
+  std::vector<int> from_x(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    from_x[static_cast<size_t>(x)] =
+        static_cast<int>(static_cast<int64_t>(x) * bitmap.width / width);
+  }
+  const size_t row = static_cast<size_t>(width);
+  int last_sy = -1;
   for (int y = 0; y < height; ++y) {
     const int sy = static_cast<int>(static_cast<int64_t>(y) * bitmap.height / height);
-    for (int x = 0; x < width; ++x) {
-      const int sx = static_cast<int>(static_cast<int64_t>(x) * bitmap.width / width);
-      out.set(x, y, bitmap.at(sx, sy));
+    uint8_t* to = out.pixels.data() + row * static_cast<size_t>(y);
+    if (sy == last_sy) {
+      std::memcpy(to, to - row, row);  // a row drawn twice or more: copied whole
+      continue;
+    }
+    last_sy = sy;
+    const uint8_t* from = bitmap.pixels.data() + static_cast<size_t>(bitmap.width) * sy;
+    if (width == bitmap.width) {
+      std::memcpy(to, from, row);
+    } else {
+      for (int x = 0; x < width; ++x) to[x] = from[from_x[static_cast<size_t>(x)]];
     }
   }
   return out;

@@ -1,6 +1,7 @@
 // The carrier of a hand-off from one program process to the next: an anonymous memory file
 // (no name on any disk) whose descriptor survives the exec and is passed by its number. It
-// holds the block handed over, the rest of a headless key script and the terminal's state.
+// holds the block handed over, the rest of a headless key script, the terminal's state and the
+// printer's (the session's renderer).
 #pragma once
 
 #include <optional>
@@ -16,7 +17,8 @@ struct Handoff {
   std::optional<std::string> block;     // the shared or transfer block; none for a start afresh
   std::optional<std::string> keys;      // the key script left for a headless run
   std::optional<std::string> terminal;  // what the terminal front end needs to take over
-  bool empty() const { return !block && !keys && !terminal; }
+  std::optional<std::string> printer;   // what the printer needs to go on (Printer::HandOver)
+  bool empty() const { return !block && !keys && !terminal && !printer; }
   bool operator==(const Handoff&) const = default;
 };
 

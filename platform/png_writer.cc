@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstring>
 
 namespace spc {
@@ -59,6 +61,50 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
 
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string& error) {
   return WritePng(ImageOfBitmap(bitmap), path, error);
+}
+
+std::optional<std::string> EncodePrintedPng(const Bitmap& bitmap) {
+  if (bitmap.width <= 0 || bitmap.height <= 0) return std::nullopt;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  std::string bytes;
+  const size_t row_bytes = static_cast<size_t>(bitmap.width + 7) / 8;
+  std::vector<png_byte> row(row_bytes);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::nullopt;
+  }
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width),
+               static_cast<png_uint_32>(bitmap.height), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  const size_t width = static_cast<size_t>(bitmap.width);
+  for (int y = 0; y < bitmap.height; ++y) {
+    const uint8_t* from = bitmap.pixels.data() + width * static_cast<size_t>(y);
+    // A row like the one before (a stretched picture repeats its rows) is packed once.
+    if (y == 0 || std::memcmp(from, from - width, width) != 0) {
+      for (size_t byte = 0; byte < row_bytes; ++byte) {
+        const size_t end = std::min(width, byte * 8 + 8);
+        unsigned ink = 0;
+        for (size_t x = byte * 8; x < end; ++x) ink = ink << 1 | (from[x] != 0);
+        ink <<= 8 - (end - byte * 8);
+        row[byte] = static_cast<png_byte>(~ink);
+      }
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {

@@ -39,6 +39,9 @@ std::optional<std::string> EncodePng(const RgbImage& image);
 // Writes a PNG file; false with the reason in error.
 bool WritePng(const RgbImage& image, const std::string& path, std::string& error);
 bool WritePng(const Bitmap& bitmap, const std::string& path, std::string& error);
+// A one-bit picture as a one-bit grey PNG, set points black on white as on a printed sheet,
+// compressed for speed (the pictures are mostly white, so little is lost in size).
+std::optional<std::string> EncodePrintedPng(const Bitmap& bitmap);
 // Reads a PNG file as RGB (for checking what was written); nothing if it cannot.
 std::optional<RgbImage> ReadPng(const std::string& path);
 

@@ -4,6 +4,7 @@
 // the codes of the trap's table (24, 25, 27, 57), so that they reach the program's trap.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ class Printer {
   // The job goes on in the program started next (a batch chart and its capability report are
   // one job): this program's next EndJob hands the job on instead of ending it.
   virtual void KeepJobForNextProgram() {}
+  // What the program started next needs to print on where this one stops (the renderer of
+  // the session's jobs); none when there is nothing to hand on.
+  virtual std::optional<std::string> HandOver() { return std::nullopt; }
 };
 
 // Keeps every job in memory; the default printer of a PC and the one tests read.

@@ -14,6 +14,7 @@
 #include "platform/handoff_file.h"
 #include "platform/headless.h"
 #include "platform/printer_host.h"
+#include "platform/run_cost.h"
 #include "platform/terminal.h"
 #include "platform/trap.h"
 
@@ -177,6 +178,7 @@ int StartNext(const ProgramRun& run, ProgramStart& s) {
     next_handoff.keys = FormatKeyScript(run.script->TakeRemaining());
   }
   next_handoff.terminal = run.front_end.HandOver();
+  next_handoff.printer = run.pc.printer().HandOver();
   int carrier = -1;
   if (!next_handoff.empty()) {
     try {
@@ -200,6 +202,7 @@ int StartNext(const ProgramRun& run, ProgramStart& s) {
   std::vector<char*> cargv;
   for (std::string& a : next) cargv.push_back(a.data());
   cargv.push_back(nullptr);
+  NoteRunCost(run.name.c_str());
   ::execv(cargv[0], cargv.data());
   const int err = errno;
   if (carrier >= 0) ::close(carrier);
@@ -316,6 +319,10 @@ std::string CheckProgramArguments(const ProgramInfo& info, const std::vector<std
 int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char** argv) {
   IgnoreFileSizeSignal();
   const std::string& name = info.name;
+  struct NoteCostAtEnd {
+    const std::string& name;
+    ~NoteCostAtEnd() { NoteRunCost(name.c_str()); }
+  } note_cost{name};
   const CommandLine cl = ParseCommandLine(argc, argv);
   if (cl.help) {
     Show(ProgramUsage(info));
@@ -344,7 +351,7 @@ int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char*
   const std::string self_dir = SelfDir();
   BesideSelf host(self_dir);
   Pc pc(*set_up.front_end, files, host, HostDate, std::move(handed->block), cl.args);
-  pc.SetPrinter(MakeHostPrinter(self_dir));
+  pc.SetPrinter(MakeHostPrinter(self_dir, handed->printer, set_up.script != nullptr));
   return RunToTheEnd({name, cl, *set_up.front_end, set_up.script, scripted, files, host, pc}, main);
 }
 

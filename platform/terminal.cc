@@ -348,6 +348,7 @@ TerminalFrontEnd::TerminalFrontEnd(TermCaps caps, const std::optional<TerminalSt
     g_owner.shell_modes = inherited->shell_modes;
     g_owner.have_shell_modes = true;
     waiting_.assign(inherited->type_ahead.begin(), inherited->type_ahead.end());
+    graphics_choice_ = inherited->graphics;
   } else {
     g_owner.have_shell_modes = tcgetattr(STDIN_FILENO, &g_owner.shell_modes) == 0;
   }
@@ -415,6 +416,7 @@ std::optional<std::string> TerminalFrontEnd::HandOver() {
     state.cursor_mode = CursorModeWanted();
   }
   state.caps = writer_.caps();
+  state.graphics = graphics_choice_;
   return EncodeTerminalState(state);
 }
 

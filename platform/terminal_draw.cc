@@ -169,10 +169,33 @@ char PlainLookAlike(uint8_t byte) {
   }
 }
 
+namespace {
+
+// How graphics are shown, in one byte: 0 not yet known, else 1 + protocol * 2 + art.
+uint8_t EncodeGraphicsChoice(const std::optional<GraphicsChoice>& choice) {
+  if (!choice) return 0;
+  return static_cast<uint8_t>(1 + static_cast<int>(choice->protocol) * 2 +
+                              static_cast<int>(choice->art));
+}
+
+bool DecodeGraphicsChoice(uint8_t byte, std::optional<GraphicsChoice>& choice) {
+  constexpr int kProtocols = static_cast<int>(ImageProtocol::kKitty) + 1;
+  if (byte > kProtocols * 2) return false;
+  if (byte == 0) return true;
+  GraphicsChoice c;
+  c.protocol = static_cast<ImageProtocol>((byte - 1) / 2);
+  c.art = static_cast<CellArt>((byte - 1) % 2);
+  choice = c;
+  return true;
+}
+
+}  // namespace
+
 std::string EncodeTerminalState(const TerminalState& state) {
   std::string out(sizeof(termios), '\0');
-  out.reserve(sizeof(termios) + 1 + kFrameBytes);
+  out.reserve(sizeof(termios) + 2 + kFrameBytes);
   std::memcpy(out.data(), &state.shell_modes, sizeof(termios));
+  out += static_cast<char>(EncodeGraphicsChoice(state.graphics));
   out += static_cast<char>(state.has_frame ? 1 : 0);
   if (state.has_frame) {
     for (const Cell& c : state.cells) {
@@ -192,11 +215,14 @@ std::string EncodeTerminalState(const TerminalState& state) {
 }
 
 std::optional<TerminalState> DecodeTerminalState(std::string_view bytes) {
-  if (bytes.size() < sizeof(termios) + 2) return std::nullopt;
+  if (bytes.size() < sizeof(termios) + 3) return std::nullopt;
   TerminalState state;
   std::memcpy(&state.shell_modes, bytes.data(), sizeof(termios));
-  const uint8_t has_frame = static_cast<uint8_t>(bytes[sizeof(termios)]);
-  std::string_view rest = bytes.substr(sizeof(termios) + 1);
+  if (!DecodeGraphicsChoice(static_cast<uint8_t>(bytes[sizeof(termios)]), state.graphics)) {
+    return std::nullopt;
+  }
+  const uint8_t has_frame = static_cast<uint8_t>(bytes[sizeof(termios) + 1]);
+  std::string_view rest = bytes.substr(sizeof(termios) + 2);
   if (has_frame > 1 || (has_frame == 1 && rest.size() < kFrameBytes + 1)) return std::nullopt;
   const std::string_view frame = rest.substr(0, has_frame == 1 ? kFrameBytes : 0);
   rest.remove_prefix(frame.size());

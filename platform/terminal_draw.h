@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/graphics_view.h"
 #include "platform/keys.h"
 #include "platform/term_caps.h"
 
@@ -76,6 +77,9 @@ struct TerminalState {
   int cursor_mode = 1;           // curs_set(): 0 hidden, 1 line, 2 block
   std::vector<Key> type_ahead;   // keys read ahead and not yet taken, in the order typed
   std::optional<TermCaps> caps;  // the terminal's description, so that it is read only once
+  // How the terminal shows graphics screens, once found out (a terminal asked that does not
+  // answer costs its wait once a session, not once a program).
+  std::optional<GraphicsChoice> graphics;
 };
 std::string EncodeTerminalState(const TerminalState& state);
 // None for bytes of another length or values out of range.

@@ -1,15 +1,17 @@
 # The comparison of scripts/bench-batch.sh: the same individuals and moving-range charts drawn
-# to PNG by R in one process. Usage: Rscript bench-batch.R DATA.csv OUTDIR
+# to PNG by R in one process. The readings are split by characteristic once, so that a chart
+# costs R the same in a small volume as in a large one. Usage: Rscript bench-batch.R DATA.csv OUTDIR
 args <- commandArgs(trailingOnly = TRUE)
 d <- read.csv(args[1])
 out <- args[2]
 dir.create(out, showWarnings = FALSE)
-start <- proc.time()[["elapsed"]]
+start <- proc.time()
 keys <- unique(d[, c("product", "characteristic")])
+readings <- split(d$reading, list(d$product, d$characteristic), drop = TRUE)
 for (i in seq_len(nrow(keys))) {
   p <- keys$product[i]
   k <- keys$characteristic[i]
-  x <- d$reading[d$product == p & d$characteristic == k]
+  x <- readings[[paste(p, k, sep = ".")]]
   mr <- abs(diff(x))
   xbar <- mean(x)
   rbar <- mean(mr)
@@ -23,5 +25,6 @@ for (i in seq_len(nrow(keys))) {
   abline(h = c(rbar, 3.27 * rbar), lty = 2)
   dev.off()
 }
-elapsed <- proc.time()[["elapsed"]] - start
-cat(sprintf("R_CHARTS %d\nR_SECONDS %.2f\n", nrow(keys), elapsed))
+used <- proc.time() - start
+cat(sprintf("R_CHARTS %d\nR_SECONDS %.2f\nR_CPU_SECONDS %.2f\n", nrow(keys), used[["elapsed"]],
+            used[["user.self"]] + used[["sys.self"]]))

@@ -1,21 +1,35 @@
-// spc-print: renders one job of the line printer to a PDF beside its byte file. The printer
-// starts it without a shell at the end of every job:
+// spc-print: renders jobs of the line printer to PDFs beside their byte files. The printer
+// starts it once a package session, without a shell, as the session's renderer:
+//
+//   spc-print --spool [IDLE_SECONDS]
+//
+// which renders, in order, each job sent on its standard input (a socket, print_spooler.h)
+// until the session closes it or none came for IDLE_SECONDS (kRendererIdleSeconds). Run by hand, or
+// by the tests' printer, it renders one job:
 //
 //   spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue [--destination NAME]]
 //
 // Text sheets are set in a monospace font, 80 columns by 66 lines, with the code page 437
 // characters drawn as they look on the PC; each print-screen picture becomes a sheet of its
 // own and a PNG beside the PDF (JOB-1.PNG, ...), and its PBM is removed. --queue hands the
-// PDF to the system's print queue (lp). Exit status 0 when the PDF was written.
+// PDF to the system's print queue (lp). Exit status 0 when the PDF was written. No file is
+// written through a link.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +37,10 @@
 #include "platform/bitmap.h"
 #include "platform/cp437.h"
 #include "platform/graphics_view.h"
+#include "platform/png_writer.h"
+#include "platform/print_spooler.h"
 #include "platform/printer_pages.h"
+#include "platform/run_cost.h"
 
 namespace {
 
@@ -39,21 +56,61 @@ struct Picture {
   size_t offset = 0;
   std::string pbm;
   spc::Bitmap bitmap;
+  bool read = false;  // the file was a picture
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+// A regular file's bytes; false for anything else (a pipe is not waited on).
+bool ReadFile(const std::string& path, std::string& out, bool follow_links = true) {
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  out.clear();
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Makes a new file, never through a link: a name already there (an earlier rendering, a
+// link) is removed first, and what a link points at stays as it was.
+int CreateFresh(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  }
+  return fd;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
   return true;
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes) {
+  const int fd = CreateFresh(path);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  return ::close(fd) == 0 && ok;
 }
 
 // A binary PBM (P4) as the printer writes it.
 bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   std::string data;
-  if (!ReadFile(path, data)) return false;
+  if (!ReadFile(path, data, /*follow_links=*/false)) return false;
   std::istringstream in(data);
   std::string magic;
   int w = 0, h = 0;
@@ -64,25 +121,41 @@ bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   const size_t row_bytes = static_cast<size_t>(w + 7) / 8;
   if (data.size() < start + row_bytes * static_cast<size_t>(h)) return false;
   out = spc::Bitmap(w, h);
+  uint8_t* to = out.pixels.data();
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const auto byte = static_cast<unsigned char>(data[start + row_bytes * y + x / 8]);
-      out.set(x, y, (byte >> (7 - x % 8)) & 1);
+    const auto* from = reinterpret_cast<const unsigned char*>(data.data() + start + row_bytes * y);
+    int x = 0;
+    for (; x + 8 <= w; x += 8, ++from) {
+      const unsigned bits = *from;
+      for (int b = 0; b < 8; ++b) *to++ = (bits >> (7 - b)) & 1;
     }
+    for (int b = 0; x < w; ++x, ++b) *to++ = (*from >> (7 - b)) & 1;
   }
   return true;
 }
 
-// The picture as the screen showed it: pixels stretched to a 4:3 screen, black on white.
-cairo_surface_t* PictureSurface(const spc::Bitmap& b) {
-  const spc::Bitmap screen = spc::ScaleBitmap(b, b.width, b.width * 3 / 4);
+// The picture as the screen showed it: pixels stretched to a 4:3 screen.
+spc::Bitmap ScreenPicture(const spc::Bitmap& b) {
+  return spc::ScaleBitmap(b, b.width, b.width * 3 / 4);
+}
+
+// The screen picture black on white, for the PDF.
+cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height);
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
+  const size_t width = static_cast<size_t>(screen.width);
   for (int y = 0; y < screen.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(stride) * y);
-    for (int x = 0; x < screen.width; ++x) row[x] = screen.at(x, y) ? 0x000000 : 0xFFFFFF;
+    unsigned char* to = data + static_cast<size_t>(stride) * y;
+    const uint8_t* from = screen.pixels.data() + width * static_cast<size_t>(y);
+    // A stretched picture repeats its rows: a row like the one before is copied whole.
+    if (y > 0 && std::memcmp(from, from - width, width) == 0) {
+      std::memcpy(to, to - stride, width * 4);
+      continue;
+    }
+    auto* row = reinterpret_cast<uint32_t*>(to);
+    for (size_t x = 0; x < width; ++x) row[x] = from[x] ? 0x000000 : 0xFFFFFF;
   }
   cairo_surface_mark_dirty(s);
   return s;
@@ -90,7 +163,11 @@ cairo_surface_t* PictureSurface(const spc::Bitmap& b) {
 
 void DrawTextPage(cairo_t* cr, const spc::PrintedPage& page) {
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  // The face is looked up once a process: a renderer that renders many jobs matches the font
+  // (fontconfig) and loads it (FreeType) only for its first.
+  static cairo_font_face_t* const face =
+      cairo_toy_font_face_create(kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, kFontSize);
   cairo_text_extents_t m;
   cairo_text_extents(cr, "M", &m);
@@ -139,6 +216,11 @@ int Queue(const std::string& pdf, const std::string& destination) {
   const pid_t child = ::fork();
   if (child < 0) return 1;
   if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+    }
     ::execvp("lp", argv.data());
     ::_exit(127);
   }
@@ -149,63 +231,85 @@ int Queue(const std::string& pdf, const std::string& destination) {
 
 int Usage() {
   std::cerr << "usage: spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue "
-               "[--destination NAME]]\n";
+               "[--destination NAME]]\n       spc-print --spool [IDLE_SECONDS]\n";
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string job;
+struct Job {
+  std::string bytes_file;
   std::vector<Picture> pictures;
   bool queue = false;
   std::string destination;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--picture" && i + 2 < argc) {
+};
+
+// A job from its arguments; none when they do not make one.
+std::optional<Job> ParseJob(const std::vector<std::string>& args) {
+  Job job;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--picture" && i + 2 < args.size()) {
       Picture p;
-      p.offset = std::strtoull(argv[i + 1], nullptr, 10);
-      p.pbm = argv[i + 2];
-      pictures.push_back(p);
+      p.offset = std::strtoull(args[i + 1].c_str(), nullptr, 10);
+      p.pbm = args[i + 2];
+      job.pictures.push_back(p);
       i += 2;
     } else if (a == "--queue") {
-      queue = true;
-    } else if (a == "--destination" && i + 1 < argc) {
-      destination = argv[++i];
-    } else if (job.empty() && !a.empty() && a[0] != '-') {
-      job = a;
+      job.queue = true;
+    } else if (a == "--destination" && i + 1 < args.size()) {
+      job.destination = args[++i];
+    } else if (job.bytes_file.empty() && !a.empty() && a[0] != '-') {
+      job.bytes_file = a;
     } else {
-      return Usage();
+      return std::nullopt;
     }
   }
-  if (job.empty()) return Usage();
+  if (job.bytes_file.empty()) return std::nullopt;
+  return job;
+}
+
+// cairo hands the PDF over in many small pieces: they are gathered and written at once.
+cairo_status_t Gather(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Renders one job; 0 when its PDF was written (and queued, if asked).
+int RenderJob(Job& job) {
   std::string bytes;
-  if (!ReadFile(job, bytes)) {
-    std::cerr << "spc-print: cannot read " << job << "\n";
+  if (!ReadFile(job.bytes_file, bytes)) {
+    std::cerr << "spc-print: cannot read " << job.bytes_file << "\n";
     return 1;
   }
-  const size_t dot = job.find_last_of('.');
-  const size_t slash = job.find_last_of('/');
+  const std::string& path = job.bytes_file;
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
   const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                               ? job.substr(0, dot)
-                               : job;
+                               ? path.substr(0, dot)
+                               : path;
   std::vector<size_t> offsets;
-  for (Picture& p : pictures) {
-    if (!ReadPbm(p.pbm, p.bitmap)) p.bitmap = spc::Bitmap(640, 200);
+  for (Picture& p : job.pictures) {
+    p.read = ReadPbm(p.pbm, p.bitmap);
+    if (!p.read) p.bitmap = spc::Bitmap(640, 200);
     offsets.push_back(p.offset);
   }
 
   const std::string pdf = base + ".PDF";
   const std::string part = pdf + ".part";
-  cairo_surface_t* surface = cairo_pdf_surface_create(part.c_str(), kPageWidth, kPageHeight);
+  std::string out;
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(Gather, &out, kPageWidth, kPageHeight);
   cairo_t* cr = cairo_create(surface);
   for (const spc::PrintedPage& page : spc::LayOutJob(bytes, offsets)) {
     if (page.picture >= 0) {
-      cairo_surface_t* picture = PictureSurface(pictures[static_cast<size_t>(page.picture)].bitmap);
+      const spc::Bitmap screen =
+          ScreenPicture(job.pictures[static_cast<size_t>(page.picture)].bitmap);
+      cairo_surface_t* picture = PictureSurface(screen);
       DrawPicturePage(cr, picture);
-      const std::string png = base + "-" + std::to_string(page.picture + 1) + ".PNG";
-      cairo_surface_write_to_png(picture, png.c_str());
       cairo_surface_destroy(picture);
+      const std::string png = base + "-" + std::to_string(page.picture + 1) + ".PNG";
+      std::optional<std::string> encoded = spc::EncodePrintedPng(screen);
+      if (!encoded || !WriteNewFile(png, *encoded))
+        std::cerr << "spc-print: cannot write " << png << "\n";
     } else {
       DrawTextPage(cr, page);
     }
@@ -215,15 +319,68 @@ int main(int argc, char** argv) {
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS || std::rename(part.c_str(), pdf.c_str()) != 0) {
+  if (status != CAIRO_STATUS_SUCCESS || !WriteNewFile(part, out) ||
+      std::rename(part.c_str(), pdf.c_str()) != 0) {
     std::cerr << "spc-print: cannot write " << pdf << "\n";
-    std::remove(part.c_str());
+    ::unlink(part.c_str());
     return 1;
   }
-  for (const Picture& p : pictures) std::remove(p.pbm.c_str());
-  if (queue && Queue(pdf, destination) != 0) {
+  // Only a picture file that was read as one is the job's own to remove.
+  for (const Picture& p : job.pictures) {
+    if (p.read) ::unlink(p.pbm.c_str());
+  }
+  if (job.queue && Queue(pdf, job.destination) != 0) {
     std::cerr << "spc-print: lp did not take " << pdf << "\n";
     return 1;
   }
   return 0;
+}
+
+// The session's renderer: each job as it comes on standard input, in order, until the input
+// ends or nothing came for idle_ms; then the jobs are all rendered. Idle, it stops taking jobs
+// first (a job sent after that finds it gone and goes to a new renderer), renders what came
+// before, and ends.
+int Spool(int idle_ms) {
+  // Every job needs the same large buffers (the picture, its surface): kept in the heap from
+  // one job to the next instead of mapped and faulted in anew each time.
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+  std::string buffer;
+  char chunk[65536];
+  bool idle = false;
+  for (;;) {
+    if (!idle) {
+      pollfd input{0, POLLIN, 0};
+      const int ready = ::poll(&input, 1, idle_ms);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        idle = true;
+        ::shutdown(0, SHUT_RD);
+      }
+    }
+    const ssize_t n = ::read(0, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer.append(chunk, static_cast<size_t>(n));
+    for (const std::vector<std::string>& args : spc::TakeSpoolJobs(buffer)) {
+      if (std::optional<Job> job = ParseJob(args)) RenderJob(*job);
+      // Done with it: the programs forget it. An answer nobody reads any more is no fault.
+      ::send(0, &spc::kSpoolJobDone, 1, MSG_NOSIGNAL);
+    }
+  }
+  spc::NoteRunCost("spc-print");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--spool") {
+    const double idle_seconds = argc == 3 ? std::atof(argv[2]) : spc::kRendererIdleSeconds;
+    if (idle_seconds <= 0) return Usage();
+    return Spool(static_cast<int>(idle_seconds * 1000));
+  }
+  std::optional<Job> job = ParseJob(std::vector<std::string>(argv + 1, argv + argc));
+  if (!job) return Usage();
+  return RenderJob(*job);
 }

@@ -17,7 +17,28 @@ e2e_init() {
 
 e2e_cleanup() {
   tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+  e2e_stop_renderers
   rm -rf "$E2E_DIR"
+}
+
+# The print renderer of a package session goes on with the jobs it was sent after the session
+# has ended; those of this run (working in its scratch directory) are stopped before it goes.
+e2e_stop_renderers() {
+  local pid pids=()
+  for pid in $(pgrep -f 'spc-print --spool' || true); do
+    case "$(readlink "/proc/$pid/cwd" 2>/dev/null)" in
+      "$E2E_DIR" | "$E2E_DIR"/*) pids+=("$pid") ;;
+    esac
+  done
+  ((${#pids[@]})) || return 0
+  kill "${pids[@]}" 2>/dev/null || true
+  local alive
+  for _ in $(seq 50); do
+    alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" = 0 ] && return 0
+    sleep 0.02
+  done
 }
 
 e2e_tmux() { tmux -u -L "$E2E_SOCKET" -f /dev/null "$@"; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -215,6 +217,106 @@ TEST(Cp437Glyphs, InstalledFontsCoverTheLineAndBlockCharacters) {
     EXPECT_GT(lit, 0) << height;
     for (int r = 0; r < height; ++r) EXPECT_EQ(g.Row(' ', r), 0);
   }
+}
+
+}  // namespace
+}  // namespace spc
+
+namespace spc {
+namespace {
+
+// The decoded glyphs kept between program starts: used only while made from the same fonts
+// as they are now, whole.
+class GlyphCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir =
+        std::filesystem::temp_directory_path() / ("spc-glyph-cache-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    font = (dir / "font.psf.gz").string();
+    gzFile out = gzopen(font.c_str(), "wb");
+    const std::string bytes = Psf1Font();
+    gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
+    gzclose(out);
+    cache = (dir / "cache" / "spc" / "glyphs").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+  std::string font, cache;
+};
+
+TEST_F(GlyphCacheTest, IsUsedOnlyForTheFontsItWasMadeFrom) {
+  const Cp437Glyphs decoded = LoadCp437Glyphs({font}, 2, std::nullopt);
+  ASSERT_EQ(decoded.Row('A', 0), 0x00);  // glyph 0
+  ASSERT_EQ(decoded.Row('A', 1), 0xFF);
+  EXPECT_EQ(LoadCp437Glyphs({font}, 2, cache).rows, decoded.rows) << "made and written";
+  ASSERT_TRUE(std::filesystem::exists(cache));
+
+  // A cache of other glyphs for the same fonts as they are: it is what is used.
+  Cp437Glyphs marked = decoded;
+  marked.rows[0] = 0x5A;
+  const std::vector<FontStamp> stamps = {StampOf(font)};
+  auto write_cache = [&](const std::string& bytes) {
+    std::filesystem::remove(cache);
+    FILE* f = std::fopen(cache.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  write_cache(EncodeGlyphCache(stamps, marked));
+  EXPECT_EQ(LoadCp437Glyphs({font}, 2, cache).rows[0], 0x5A);
+
+  const std::string good = EncodeGlyphCache(stamps, marked);
+  FontStamp other_path = stamps[0], other_size = stamps[0], other_time = stamps[0],
+            other_inode = stamps[0], missing = stamps[0];
+  other_path.path += "x";
+  other_size.size += 1;
+  other_time.mtime_ns += 1;
+  other_inode.inode += 1;
+  missing.size = -1;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string damaged = good;
+  damaged[damaged.size() - 10] ^= 1;
+  const Case stale[] = {
+      {"another font file", EncodeGlyphCache({other_path}, marked)},
+      {"a font of another size", EncodeGlyphCache({other_size}, marked)},
+      {"a font changed since", EncodeGlyphCache({other_time}, marked)},
+      {"a font file put in its place", EncodeGlyphCache({other_inode}, marked)},
+      {"a font that was missing", EncodeGlyphCache({missing}, marked)},
+      {"one font more", EncodeGlyphCache({stamps[0], stamps[0]}, marked)},
+      {"a damaged byte", damaged},
+      {"cut short", good.substr(0, good.size() - 1)},
+      {"empty", ""},
+  };
+  for (const Case& c : stale) {
+    EXPECT_FALSE(DecodeGlyphCache(c.bytes, stamps, 2)) << c.what;
+    write_cache(c.bytes);
+    EXPECT_EQ(LoadCp437Glyphs({font}, 2, cache).rows, decoded.rows) << c.what;
+    // ... and the cache is made anew.
+    EXPECT_EQ(LoadCp437Glyphs({font}, 2, cache).rows, decoded.rows) << c.what;
+  }
+  EXPECT_FALSE(DecodeGlyphCache(good, stamps, 14)) << "another cell height";
+
+  // The font file rewritten: the cache made before is not used.
+  write_cache(EncodeGlyphCache(stamps, marked));
+  std::filesystem::last_write_time(
+      font, std::filesystem::last_write_time(font) + std::chrono::seconds(1));
+  EXPECT_EQ(LoadCp437Glyphs({font}, 2, cache).rows, decoded.rows);
+}
+
+TEST_F(GlyphCacheTest, AGlyphCacheThatIsALinkIsNotRead) {
+  Cp437Glyphs marked = LoadCp437Glyphs({font}, 2, std::nullopt);
+  marked.rows[0] = 0x5A;
+  const std::string elsewhere = (dir / "elsewhere").string();
+  FILE* f = std::fopen(elsewhere.c_str(), "wb");
+  const std::string bytes = EncodeGlyphCache({StampOf(font)}, marked);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  std::filesystem::create_directories(std::filesystem::path(cache).parent_path());
+  std::filesystem::create_symlink(elsewhere, cache);
+  EXPECT_NE(LoadCp437Glyphs({font}, 2, cache).rows[0], 0x5A);
 }
 
 }  // namespace

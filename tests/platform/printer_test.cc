@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/dos_error.h"
@@ -252,6 +254,7 @@ namespace {
 // retry does not print the start of the line twice.
 TEST_F(HostPrinterTest, ALineCutShortByAFullDiskIsTakenBack) {
   HostPrinter p(settings, PrintRenderer(), /*wait=*/false);
+  p.WaitForRendererAtEnd();  // the folder goes when the test ends
   p.Write("FIRST LINE\r\n");
   struct rlimit old {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -270,6 +273,188 @@ TEST_F(HostPrinterTest, ALineCutShortByAFullDiskIsTakenBack) {
   p.Write("A LINE TOO LONG FOR THE DISK\r\n");  // the retry
   p.EndJob();
   EXPECT_EQ(ReadHostFile(p.last_job()), "FIRST LINE\r\nA LINE TOO LONG FOR THE DISK\r\n");
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+// The printer's own files stay inside its folder and are never reached through a link, and a
+// settings or state file that is a named pipe fails at once.
+class PrinterFilesTest : public HostPrinterTest {
+ protected:
+  std::string Prints() const { return dir + "/PRINTS"; }
+  // A file outside the folder that a planted name points at.
+  std::string Victim() {
+    const std::string victim = dir + "/VICTIM";
+    std::ofstream(victim) << "KEEP ME";
+    return victim;
+  }
+  static Bitmap Screen() {
+    Bitmap screen(640, 200);
+    for (int x = 0; x < 640; ++x) screen.set(x, 20, 1);
+    return screen;
+  }
+  // The batch chart's job: a screen print and lines, held, then the capability report;
+  // `opened` runs once the job has its number, `held` before it is held.
+  void ChartAndReport(const std::function<void()>& opened, const std::function<void()>& held) {
+    {
+      HostPrinter chart(settings, PrintRenderer(), /*wait=*/true);
+      chart.Write("");
+      opened();
+      chart.PrintScreen(Screen());
+      chart.Write("\r\n\r\n");
+      held();
+      chart.KeepJobForNextProgram();
+      chart.EndJob();
+    }
+    HostPrinter report(settings, PrintRenderer(), /*wait=*/true);
+    report.Write("REPORT\r\n\x0c");
+    report.EndJob();
+  }
+};
+
+TEST_F(PrinterFilesTest, AHeldJobNamesOnlyAJobOfTheFolder) {
+  std::filesystem::create_directory(Prints());
+  const std::string outside = dir + "/OUTSIDE.PRN";
+  const std::string victim = Victim();
+  struct Case {
+    const char* what;
+    std::string held;  // the text of HELD-JOB
+  };
+  const Case cases[] = {
+      {"a path outside the folder", outside + "\n1\n0\n"},
+      {"a way out of the folder", "../OUTSIDE.PRN\n1\n0\n"},
+      {"a job name with a way out", "PRINT-0001.PRN/../../OUTSIDE.PRN\n1\n0\n"},
+      {"a picture outside the folder",
+       Prints() + "/PRINT-0001.PRN\n0\n1\n--picture\n0\n" + victim + "\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Prints());
+    std::filesystem::create_directory(Prints());
+    std::ofstream(outside) << "X";
+    std::ofstream(Prints() + "/PRINT-0001.PRN") << "";
+    std::ofstream(Prints() + "/HELD-JOB") << c.held;
+    HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+    p.Write("Y\r\n");
+    p.EndJob();
+    EXPECT_EQ(ReadHostFile(outside), "X") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/OUTSIDE.PDF")) << c.what;
+    EXPECT_TRUE(ReadHostFile(victim) == "KEEP ME") << c.what;
+    EXPECT_EQ(p.last_job().substr(0, Prints().size()), Prints()) << c.what;
+    EXPECT_EQ(PdfText(p.last_job().substr(0, p.last_job().size() - 4) + ".PDF"), "Y\n\f\n")
+        << c.what;
+    EXPECT_FALSE(std::filesystem::exists(Prints() + "/HELD-JOB")) << c.what;
+  }
+}
+
+TEST_F(PrinterFilesTest, NoFileOfTheJobIsWrittenThroughALink) {
+  enum When { kBeforeJob, kOpened, kHeld };
+  struct Case {
+    const char* name;  // in the folder, a link to the victim
+    When when;         // planted before the job, once it has its number, or before the hold
+  };
+  const Case cases[] = {
+      {"PRINT-0001-1.PBM", kOpened}, {"PRINT-0001-1.PNG", kHeld}, {"PRINT-0001.PDF.part", kHeld},
+      {"PRINT-0001.PDF", kHeld},     {"HELD-JOB", kHeld},         {"LAST-JOB", kBeforeJob},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Prints());
+    std::filesystem::create_directory(Prints());
+    const std::string victim = Victim();
+    const std::string link = Prints() + "/" + c.name;
+    auto plant = [&](When when) {
+      return [&, when] {
+        if (c.when == when) std::filesystem::create_symlink(victim, link);
+      };
+    };
+    plant(kBeforeJob)();
+    ChartAndReport(plant(kOpened), plant(kHeld));
+    EXPECT_TRUE(ReadHostFile(victim) == "KEEP ME") << c.name;
+    const std::string base = Prints() + "/PRINT-0001";
+    EXPECT_EQ(ReadHostFile(base + ".PRN"), "\r\n\r\nREPORT\r\n\x0c") << c.name;
+    EXPECT_EQ(PdfText(base + ".PDF"), "\fREPORT\n\f\n") << c.name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(base + "-1.PNG")))
+        << c.name;
+  }
+}
+
+void NoteAlarm(int) {}
+
+TEST_F(PrinterFilesTest, ANamedPipeAsSettingsOrHeldJobFailsAtOnce) {
+  // Were the printer to wait on the pipe, the alarm ends the wait and the print goes on.
+  struct sigaction alarm {};
+  alarm.sa_handler = NoteAlarm;
+  sigemptyset(&alarm.sa_mask);
+  struct sigaction old {};
+  ::sigaction(SIGALRM, &alarm, &old);
+  const char* const kPipes[] = {"PRINTER", "PRINTS/HELD-JOB"};
+  for (const char* pipe : kPipes) {
+    std::filesystem::remove_all(Prints());
+    std::filesystem::create_directory(Prints());
+    std::filesystem::remove(settings);
+    if (std::string(pipe) != "PRINTER") Settings("FOLDER=" + Prints() + "\n");
+    ASSERT_EQ(::mkfifo((dir + "/" + pipe).c_str(), 0600), 0) << pipe;
+    HostPrinter p(dir + "/PRINTER", PrintRenderer(), /*wait=*/true);
+    int code = 0;
+    ::alarm(2);
+    try {
+      p.Write("A\r\n");
+    } catch (const DosError& e) {
+      code = e.code();
+    }
+    ::alarm(0);
+    EXPECT_EQ(code, dos::kDeviceFault) << pipe;
+    std::filesystem::remove(dir + "/" + pipe);
+  }
+  ::sigaction(SIGALRM, &old, nullptr);
+}
+
+}  // namespace
+}  // namespace spc::test
+
+namespace spc::test {
+namespace {
+
+TEST_F(HostPrinterTest, TheNextNumberComesFromLastJobWhileItHolds) {
+  struct Case {
+    const char* what;
+    std::vector<int> jobs;  // byte files in the folder
+    const char* last_job;   // LAST-JOB's text, or nullptr for none
+    int next;
+  };
+  const Case cases[] = {
+      {"no number kept: the folder is read", {1, 2, 3}, nullptr, 4},
+      {"the number kept", {1, 2, 3}, "0003\n", 4},
+      {"a number kept before another session's job", {1, 2, 3}, "0002\n", 4},
+      {"the job kept is gone", {1, 2, 3}, "0007\n", 4},
+      {"garbled", {1, 2, 3}, "x7\n", 4},
+      {"cut short", {1, 2, 3}, "0003", 4},
+      // A job made by hand beyond the number kept is not looked for.
+      {"the folder is not read", {1, 2, 3, 9}, "0003\n", 4},
+  };
+  for (const Case& c : cases) {
+    const std::string prints = dir + "/PRINTS";
+    std::filesystem::remove_all(prints);
+    std::filesystem::create_directory(prints);
+    for (int n : c.jobs) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/PRINT-%04d.PRN", n);
+      std::ofstream(prints + name) << "OLD";
+    }
+    if (c.last_job) std::ofstream(prints + "/LAST-JOB") << c.last_job;
+    HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+    p.Write("NEW\r\n");
+    p.EndJob();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "/PRINT-%04d.PRN", c.next);
+    EXPECT_EQ(p.last_job(), prints + expected) << c.what;
+    EXPECT_EQ(ReadHostFile(p.last_job()), "NEW\r\n") << c.what;
+    EXPECT_EQ(ReadHostFile(prints + "/LAST-JOB"), std::string(expected).substr(7, 4) + "\n")
+        << c.what;
+  }
 }
 
 }  // namespace

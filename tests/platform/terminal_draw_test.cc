@@ -257,3 +257,31 @@ TEST(ScreenLines, KeepTheRowsDownToTheLastShownAndDropTrailingBlanks) {
 
 }  // namespace
 }  // namespace spc
+
+namespace spc {
+namespace {
+
+TEST(TerminalState, CarriesHowGraphicsAreShown) {
+  std::vector<std::optional<GraphicsChoice>> choices = {std::nullopt};
+  for (ImageProtocol protocol :
+       {ImageProtocol::kNone, ImageProtocol::kSixel, ImageProtocol::kKitty})
+    for (CellArt art : {CellArt::kBraille, CellArt::kBlocks}) {
+      choices.push_back(GraphicsChoice{protocol, art, false});
+    }
+  for (const std::optional<GraphicsChoice>& choice : choices) {
+    TerminalState state;
+    state.graphics = choice;
+    std::optional<TerminalState> back = DecodeTerminalState(EncodeTerminalState(state));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->graphics.has_value(), choice.has_value());
+    if (!choice) continue;
+    EXPECT_EQ(back->graphics->protocol, choice->protocol);
+    EXPECT_EQ(back->graphics->art, choice->art);
+  }
+  std::string bytes = EncodeTerminalState(TerminalState{});
+  bytes[sizeof(termios)] = 7;  // past the last protocol and art
+  EXPECT_FALSE(DecodeTerminalState(bytes));
+}
+
+}  // namespace
+}  // namespace spc
