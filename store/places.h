@@ -119,6 +119,18 @@ enum class Place : int {
   kTransferOpenTransferFile = 820,
   kTransferWriteTransfer = 821,
   kTransferStartStudy = 830,
+  // Gage-study programs GR-QUICK, GR-FULL, GR-BIAS and GR-SLOPE (900-949)
+  kGageReadSystemParameters = 900,
+  kGageMakeFolder = 901,
+  kGageWriteStudy = 902,
+  kGageReplaceStudy = 903,
+  kGageReadStudy = 904,
+  kGageListStudies = 905,
+  kGageReadCsv = 910,
+  kGagePrint = 920,
+  kGagePrintChart = 921,
+  kGageStartTransfer = 930,
+  kGageStartPackageMenu = 931,
 };
 
 struct PlaceInfo {
