@@ -1,5 +1,5 @@
 // Texts read from files and typed by users: list items of SP.DAT, the gage studies' CSV
-// files of readings, number texts, print masks and key scripts.
+// files of readings and their study files, number texts, print masks and key scripts.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "basic/number_text.h"
 #include "basic/print_using.h"
 #include "gage/csv_import.h"
+#include "gage/study_file.h"
 #include "platform/keys.h"
 #include "store/transfer_block.h"
 
@@ -23,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 1:
       for (spc::Method m : {spc::Method::kRange, spc::Method::kAverageRange, spc::Method::kBias,
-                            spc::Method::kLinearity})
+                            spc::Method::kLinearity}) {
         spc::CheckGageCsv(text, spc::RulesOf(m));
+        std::string error;
+        spc::DecodeStudyFile(text, m, error);
+      }
       break;
     case 2: {
       double v = spc::LeadingNumber(text);
