@@ -74,7 +74,7 @@ class Pc {
 
   // The bytes this program was started with; none when it was started afresh.
   const std::optional<std::string>& handoff() const { return handoff_; }
-  // Arguments after the program name (only the gage-study stand-ins read any).
+  // Arguments after the program name (only the gage-study programs read any).
   const std::vector<std::string>& args() const { return args_; }
 
   // Starts another program in place of this one: throws ProgramStart, or DosError 53 when no
