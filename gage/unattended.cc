@@ -1,5 +1,7 @@
 #include "gage/unattended.h"
 
+#include <algorithm>
+
 #include "basic/number_text.h"
 #include "gage/csv_import.h"
 #include "gage/gage_program.h"
@@ -14,24 +16,23 @@ struct Option {
   const char* name;
   const char* value;  // what its value is called in the usage; null: no value
   bool wanted;        // for the method
+  bool needed;        // wanted and not to be left out
 };
 
 std::vector<Option> OptionsOf(const MethodRules& rules) {
-  return {{"--import", "FILE", true},
-          {"--reference", "R", rules.reference},
-          {"--tolerance", "T", rules.tolerance},
-          {"--process-sigma", "S", rules.process_sigma},
-          {"--print", nullptr, true}};
+  return {{"--import", "FILE", true, true},
+          {"--reference", "R", rules.reference, rules.reference},
+          {"--tolerance", "T", rules.tolerance, false},
+          {"--process-sigma", "S", rules.process_sigma, false},
+          {"--print", nullptr, true, true}};
 }
 
 std::string Usage(const MethodRules& rules) {
-  std::string usage = std::string(rules.program);
+  std::string usage = rules.program;
   for (const Option& o : OptionsOf(rules)) {
     if (!o.wanted) continue;
-    const bool optional =
-        o.value && std::string(o.name) != "--import" && !(std::string(o.name) == "--reference");
-    usage += std::string(" ") + (optional ? "[" : "") + o.name +
-             (o.value ? std::string(" ") + o.value : "") + (optional ? "]" : "");
+    const std::string option = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    usage += " " + (o.needed ? option : "[" + option + "]");
   }
   return usage;
 }
@@ -72,10 +73,9 @@ std::optional<UnattendedRun> ParseUnattended(const std::vector<std::string>& arg
      : arg == "--tolerance" ? run.tolerance
                             : run.process_sigma) = v;
   }
-  for (const char* needed : {"--import", "--print"})
-    if (std::find(seen.begin(), seen.end(), needed) == seen.end())
-      return fail(std::string(needed) + " is needed");
-  if (rules.reference && !run.reference) return fail("--reference is needed");
+  for (const Option& o : options)
+    if (o.needed && std::find(seen.begin(), seen.end(), o.name) == seen.end())
+      return fail(std::string(o.name) + " is needed");
   return run;
 }
 
@@ -84,9 +84,13 @@ void RunUnattended(Pc& pc, Method method) {
   std::string error;
   const std::optional<UnattendedRun> run = ParseUnattended(pc.args(), method, error);
   if (!run) pc.EndProgram(2, error);
-  std::string text, reason;
   try {
     ReadScreenSettings(g);
+  } catch (const AbandonOperation&) {
+    // Only the report heading comes from SP.DAT: the report goes without it.
+  }
+  std::string text, reason;
+  try {
     if (!ReadNamedFile(pc, g.trap, PlaceNumber(Place::kGageReadCsv), run->import, text, reason))
       pc.EndProgram(1, reason.empty() ? run->import + " cannot be read" : reason);
   } catch (const AbandonOperation&) {
