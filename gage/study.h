@@ -51,7 +51,7 @@ struct GageStudy {
   std::string characteristic;
   std::string units;
   std::string date;                     // mm-dd-yyyy, the day the readings were taken
-  std::optional<double> tolerance;      // upper minus lower specification, > 0
+  std::optional<double> tolerance;      // upper minus lower limit (USL - LSL), > 0
   std::optional<double> process_sigma;  // > 0
   std::optional<double> reference;      // the part's reference value (bias)
   int appraisers = 1;
