@@ -149,6 +149,11 @@ ResultTexts Texts(const GageStudy&, const StudyResults& r) {
 // each appraiser side by side.
 void Chart(Canvas& c, const GageStudy& s, const StudyResults& r) {
   const AverageRangeStudy& m = *r.average_range;
+  if (m.ranges.size() != static_cast<size_t>(s.appraisers) ||
+      m.appraiser_averages.size() != static_cast<size_t>(s.appraisers))
+    return;
+  for (const auto& ranges : m.ranges)
+    if (ranges.size() != static_cast<size_t>(s.parts)) return;
   const int n = s.appraisers * s.parts;
   const int left = c.X(12), right = c.X(66);
   const double x_lo = -0.5, x_hi = n - 0.5;

@@ -1,5 +1,7 @@
 #include "gage/results.h"
 
+#include <cmath>
+
 #include "basic/number_text.h"
 #include "gage/method.h"
 #include "ui/screen_pieces.h"
@@ -57,6 +59,8 @@ StudyResults ComputeStudy(const GageStudy& study) {
 }
 
 std::string Figure(double value) {
+  // The arithmetic promises finite figures; should one not be, it is no figure to show.
+  if (!std::isfinite(value) || std::fabs(value) > 1e38) return "N/A";
   return SignificantText(value, 5);
 }
 

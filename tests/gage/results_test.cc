@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "basic/trim.h"
 #include "gage/method.h"
 #include "gage/printout.h"
@@ -133,6 +135,8 @@ TEST(GageFigures, AFigureHasFiveSignificantDigitsAndAPercentMayBeMissing) {
   EXPECT_EQ(Figure(kWide), "-1.2346E-15");
   EXPECT_EQ(Percent(std::nullopt), "N/A");
   EXPECT_EQ(Percent(12.3449), "12.345");
+  EXPECT_EQ(Figure(std::nan("")), "N/A");
+  EXPECT_EQ(Figure(1e300), "N/A");
 }
 
 TEST(GageTransferBlock, CarriesWhatCalXferReadsAndTheStudysName) {
