@@ -46,6 +46,14 @@ std::string NumText(int value) {
   return std::to_string(value);
 }
 
+std::string SignificantText(double value, int digits) {
+  digits = digits < 1 ? 1 : digits > 7 ? 7 : digits;
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+  const float rounded = std::strtof(text, nullptr);
+  return rounded == 0 ? "0" : NumText(rounded);
+}
+
 std::string NumberText(float value) {
   std::string t = NumText(value);
   return t[0] == '-' ? t : " " + t;

@@ -1,5 +1,5 @@
-// Texts read from files and typed by users: list items of SP.DAT, the gage-study results
-// file, number texts, print masks and key scripts.
+// Texts read from files and typed by users: list items of SP.DAT, the gage studies' CSV
+// files of readings and their study files, number texts, print masks and key scripts.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +10,8 @@
 #include "basic/list_input.h"
 #include "basic/number_text.h"
 #include "basic/print_using.h"
-#include "gage/gage_study.h"
+#include "gage/csv_import.h"
+#include "gage/study_file.h"
 #include "platform/keys.h"
 #include "store/transfer_block.h"
 
@@ -21,12 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0:
       spc::ReadListItems(text, 4);
       break;
-    case 1: {
-      spc::TransferBlock block;
-      std::string error;
-      spc::ParseGageStudyInput(text, 1, block, error);
+    case 1:
+      for (spc::Method m : {spc::Method::kRange, spc::Method::kAverageRange, spc::Method::kBias,
+                            spc::Method::kLinearity}) {
+        spc::CheckGageCsv(text, spc::RulesOf(m));
+        std::string error;
+        spc::DecodeStudyFile(text, m, error);
+      }
       break;
-    }
     case 2: {
       double v = spc::LeadingNumber(text);
       float f = static_cast<float>(v);

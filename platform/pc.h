@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -23,6 +24,9 @@ std::string HostTime();
 // the next program.
 struct ProgramEnd {
   int status = 0;
+  // Said on stderr once the terminal is given back (a run without a screen, such as an
+  // unattended printout, has no other way to say why it failed).
+  std::string message;
 };
 struct ProgramStart {
   std::string name;
@@ -70,13 +74,15 @@ class Pc {
 
   // The bytes this program was started with; none when it was started afresh.
   const std::optional<std::string>& handoff() const { return handoff_; }
-  // Arguments after the program name (only the gage-study stand-ins read any).
+  // Arguments after the program name (only the gage-study programs read any).
   const std::vector<std::string>& args() const { return args_; }
 
   // Starts another program in place of this one: throws ProgramStart, or DosError 53 when no
   // such program exists.
   [[noreturn]] void StartProgram(const std::string& name, std::optional<std::string> block);
-  [[noreturn]] void EndProgram(int status = 0) { throw ProgramEnd{status}; }
+  [[noreturn]] void EndProgram(int status = 0, std::string message = {}) {
+    throw ProgramEnd{status, std::move(message)};
+  }
   // The command interpreter; the caller redraws afterwards.
   void Shell();
 

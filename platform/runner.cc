@@ -218,7 +218,9 @@ int RunToTheEnd(const ProgramRun& run, ProgramMain main) {
     main(run.pc);
     return Finish(run, 0);
   } catch (const ProgramEnd& e) {
-    return Finish(run, e.status);
+    const int status = Finish(run, e.status);
+    if (!e.message.empty()) Complain(run.name, e.message);
+    return status;
   } catch (ProgramStart& s) {
     return StartNext(run, s);
   } catch (const KeysExhausted& e) {

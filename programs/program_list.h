@@ -13,9 +13,9 @@ SPC_PROGRAM("ZONEMULT", ZoneMultMain, "zone analysis and multi charts (started b
 SPC_PROGRAM("PK-STA", PkStaMain, "the status report of a volume", "")
 SPC_PROGRAM("PK-CAP", PkCapMain, "histogram, capability report and normal probability plot (started by the report program)", "")
 SPC_PROGRAM("CHARTPLT", ChartPltMain, "the moving range chart as PDF and SVG (started by the report program)", "")
-SPC_PROGRAM("GR-QUICK", GrQuickMain, "gage study, short method", "[RESULTS-FILE]")
-SPC_PROGRAM("GR-FULL", GrFullMain, "gage study, long method", "[RESULTS-FILE]")
-SPC_PROGRAM("GR-BIAS", GrBiasMain, "gage study, gage accuracy", "[RESULTS-FILE]")
-SPC_PROGRAM("GR-SLOPE", GrSlopeMain, "gage study, gage linearity", "[RESULTS-FILE]")
+SPC_PROGRAM("GR-QUICK", GrQuickMain, "gage study, short (range) method", "[--import FILE [--tolerance T] [--process-sigma S] --print]")
+SPC_PROGRAM("GR-FULL", GrFullMain, "gage study, long method: average and range, and ANOVA", "[--import FILE [--tolerance T] --print]")
+SPC_PROGRAM("GR-BIAS", GrBiasMain, "gage study, gage accuracy (bias)", "[--import FILE --reference R [--tolerance T] [--process-sigma S] --print]")
+SPC_PROGRAM("GR-SLOPE", GrSlopeMain, "gage study, gage linearity", "[--import FILE [--tolerance T] [--process-sigma S] --print]")
 SPC_PROGRAM("GAGE-LIB", GageLibMain, "the calibration gage library: the gages of CALGAGES and their transfers", "")
 // clang-format on

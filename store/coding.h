@@ -1,5 +1,5 @@
 // Byte order and field coding of every file and hand-off of the package, in one place:
-// little-endian 16-bit integers, IEEE singles, blank-padded texts.
+// little-endian 16-bit integers, IEEE singles and doubles, blank-padded texts.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,20 @@ inline float DecodeSingle(const char* src) {
   std::memcpy(&v, &bits, 4);
   return v;
 }
+// IEEE doubles, for the files of our own that keep a reading as it was typed or imported.
+inline void EncodeDouble(char* dst, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  for (int i = 0; i < 8; ++i) dst[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+inline double DecodeDouble(const char* src) {
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i)
+    bits |= static_cast<uint64_t>(static_cast<uint8_t>(src[i])) << (8 * i);
+  double v;
+  std::memcpy(&v, &bits, 8);
+  return v;
+}
 // Text left-aligned in a field of `width` bytes, cut or padded with blanks.
 inline void EncodeText(char* dst, std::string_view text, size_t width) {
   size_t n = text.size() < width ? text.size() : width;
@@ -66,6 +80,12 @@ inline void PutSingle(std::string& rec, size_t offset, float v) {
 }
 inline float GetSingle(const std::string& rec, size_t offset) {
   return DecodeSingle(&rec[offset]);
+}
+inline void PutDouble(std::string& rec, size_t offset, double v) {
+  EncodeDouble(&rec[offset], v);
+}
+inline double GetDouble(const std::string& rec, size_t offset) {
+  return DecodeDouble(&rec[offset]);
 }
 inline void PutText(std::string& rec, size_t offset, std::string_view text, size_t width) {
   EncodeText(&rec[offset], text, width);

@@ -144,6 +144,18 @@ constexpr PlaceInfo kPlaces[] = {
      "opening the transfer file CALX-n and finding its length"},
     {Place::kLibraryReadTransfers, "GAGE-LIB", "reading transfer records of CALX-n"},
     {Place::kLibraryStartPackageMenu, "GAGE-LIB", "starting the package menu PK-MAN"},
+    {Place::kGageReadSystemParameters, "GR-*",
+     "reading SP.DAT for the colours and the report heading"},
+    {Place::kGageMakeFolder, "GR-*", "making the folder GAGE of the study files"},
+    {Place::kGageWriteStudy, "GR-*", "writing a study file"},
+    {Place::kGageReplaceStudy, "GR-*", "putting a written study file in place of the old one"},
+    {Place::kGageReadStudy, "GR-*", "reading a study file"},
+    {Place::kGageListStudies, "GR-*", "listing the study files in the folder GAGE"},
+    {Place::kGageReadCsv, "GR-*", "reading the CSV file of an import"},
+    {Place::kGagePrint, "GR-*", "printing the results report"},
+    {Place::kGagePrintChart, "GR-*", "printing a chart"},
+    {Place::kGageStartTransfer, "GR-*", "starting CALXFER with the results"},
+    {Place::kGageStartPackageMenu, "GR-*", "starting the package menu PK-MAN"},
 };
 
 }  // namespace

@@ -134,6 +134,18 @@ enum class Place : int {
   kLibraryOpenTransferFile = 921,
   kLibraryReadTransfers = 922,
   kLibraryStartPackageMenu = 930,
+  // Gage-study programs GR-QUICK, GR-FULL, GR-BIAS and GR-SLOPE (950-999)
+  kGageReadSystemParameters = 950,
+  kGageMakeFolder = 951,
+  kGageWriteStudy = 952,
+  kGageReplaceStudy = 953,
+  kGageReadStudy = 954,
+  kGageListStudies = 955,
+  kGageReadCsv = 960,
+  kGagePrint = 970,
+  kGagePrintChart = 971,
+  kGageStartTransfer = 980,
+  kGageStartPackageMenu = 981,
 };
 
 struct PlaceInfo {

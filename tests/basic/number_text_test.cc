@@ -7,6 +7,34 @@
 namespace spc {
 namespace {
 
+// Figures of the gage studies: five significant digits however small or large the value,
+// rounded in decimal, not cut, and written as BASIC writes the single.
+TEST(SignificantText, RoundsToTheDigitsAndWritesAsNumText) {
+  struct Case {
+    double value;
+    int digits;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.00123456, 5, ".0012346"},
+      {0.00123454, 5, ".0012345"},
+      {12.3456789, 5, "12.346"},
+      {-12.3456789, 5, "-12.346"},
+      {123456789.0, 5, "1.2346E+08"},
+      {1.23456e-5, 5, "1.2346E-05"},
+      {99999.6, 5, "100000"},  // the carry adds a digit
+      {0.0012, 5, ".0012"},    // trailing zeros are not written
+      {2.0 / 3, 4, ".6667"},
+      {0.0, 5, "0"},
+      {-0.0, 5, "0"},
+      {1e-300, 5, "0"},   // below what a single holds
+      {3.14159, 0, "3"},  // digits held to 1..7
+      {3.14159265, 9, "3.141593"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SignificantText(c.value, c.digits), c.text) << c.value << " " << c.digits;
+}
+
 TEST(NumText, WritesNumbersAsBasicDoes) {
   struct Case {
     float value;

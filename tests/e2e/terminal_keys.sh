@@ -15,11 +15,13 @@ sleep 0.3
 e2e_wait_for "ENTER OPTION:"
 e2e_expect_not "EXITED"
 
-# Option 2 chains to the short gage study, whose form edits fields with the PC's keys. Its
-# first field, row 6 from column 22, holds C:\ with the cursor on the C.
+# Option 2 chains to the short gage study, whose set-up edits fields with the PC's keys. Its
+# first field, the gage id, is row 4 from column 22.
 e2e_keys 2
-e2e_wait_for "GR-QUICK - gage study, short method"
-e2e_wait_for "<F2> Package menu"
+e2e_wait_for "GAGE STUDY MENU"
+e2e_keys 1 Enter
+e2e_wait_for "STUDY SET-UP"
+e2e_wait_for "<F1> TAKE THE SET-UP"
 field_is() {
   local i line
   for ((i = 0; i < 100; i++)); do
@@ -38,23 +40,28 @@ cursor_is() {
   done
   e2e_fail "the cursor is at $(e2e_pane '#{cursor_y},#{cursor_x}'), not $1"
 }
-field_is 6 'C:\'
-cursor_is 5,21
-e2e_keys End x                          # appends, in upper case
-field_is 6 'C:\X'
+cursor_is 3,21
+e2e_keys 'c:\'                         # typed in upper case
+field_is 4 'C:\'
+e2e_keys End x                          # appends
+field_is 4 'C:\X'
 e2e_keys Home DC                        # deletes the C
-field_is 6 ':\X'
+field_is 4 ':\X'
 e2e_keys Right IC d                     # inserts a blank and overwrites it
-field_is 6 ':D\X'
+field_is 4 ':D\X'
 e2e_keys Left Left BSpace End BSpace    # Backspace at the start does nothing
-field_is 6 ':D\'
-cursor_is 5,24
-e2e_keys Enter                          # on to the next field, row 7
-cursor_is 6,21
+field_is 4 ':D\'
+cursor_is 3,24
+e2e_keys Enter                          # on to the next field, row 5
+cursor_is 4,21
 e2e_keys C-Left                         # back to the first field
-cursor_is 5,21
+cursor_is 3,21
 e2e_keys C-Right                        # and on again
-cursor_is 6,21
+cursor_is 4,21
+e2e_keys F2                             # leaves the set-up, asking first: it was changed
+e2e_wait_for "ARE YOU SURE? Y/N"
+e2e_keys y
+e2e_wait_for "GAGE STUDY MENU"
 e2e_keys F2                             # leaves for the package menu
 e2e_wait_for "SPC PACKAGE MENU"
 e2e_keys Escape

@@ -14,7 +14,7 @@ cases=(
   "--keys '1 x' --dump|0||SYSTEM ERROR #  53  AT LINE #  100"
   "--keys 0|0||"
   "--keys Enter|3|PK-MAN: the program waits for a key but the key script has run out|SPC PACKAGE MENU"
-  "--keys 2 --dump|3|GR-QUICK: the program waits for a key but the key script has run out|GR-QUICK - gage study"
+  "--keys 2 --dump|3|GR-QUICK: the program waits for a key but the key script has run out|GAGE STUDY MENU"
   "--keys 0 --dump-png /nonexistent/p.png|0|PK-MAN: cannot write /nonexistent/p.png: No such file or directory|"
 )
 for c in "${cases[@]}"; do

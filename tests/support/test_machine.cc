@@ -81,6 +81,7 @@ RunResult TestMachine::Run(const std::string& program, std::optional<std::string
     } catch (const ProgramEnd& e) {
       result.ending = Ending::kEnded;
       result.status = e.status;
+      result.message = e.message;
     } catch (const ProgramStart& s) {
       starts_.push_back(StartRecord{s.name, s.block});
       if (stop_at_.count(s.name)) {

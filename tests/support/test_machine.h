@@ -31,7 +31,8 @@ enum class Ending {
 struct RunResult {
   Ending ending = Ending::kEnded;
   int status = 0;
-  std::string screen;  // the visible page at the end
+  std::string message;  // what the last program said on ending, for stderr
+  std::string screen;   // the visible page at the end
 };
 
 class TestMachine : private ProgramHost {
