@@ -83,9 +83,19 @@ kill "$holder"
 wait "$holder" 2>/dev/null
 holder=
 
-# Programs without the PDF helper: the jobs are made, their PDFs are not.
+# A renderer slow to start: the chain is long done before the first PDF, and its end (a
+# headless run's) waits for the renderer, so every PDF listed is there all the same.
 mkdir "$work/bin"
 cp "$bin"/IRX-MAN "$bin"/IRX-REPA "$bin"/PK-CAP "$bin"/PK-MAN "$bin"/spc-batch "$work/bin/"
+printf '#!/bin/sh\nsleep 1\nexec "%s/spc-print" "$@"\n' "$bin" >"$work/bin/spc-print"
+chmod +x "$work/bin/spc-print"
+"$work/bin/spc-batch" "$work/vol" >"$work/slow.out" 2>"$work/slow.err"
+status=$?
+[ "$status" = 0 ] || fail "slow renderer: status $status: $(cat "$work/slow.err")"
+check_listed slow 9 4
+
+# Programs without the PDF helper: the jobs are made, their PDFs are not.
+rm "$work/bin/spc-print"
 expect_refusal "no renderer" "the printer failed: no PDF for" "$work/bin/spc-batch" "$work/vol"
 
 # The command line.
