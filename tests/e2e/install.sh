@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed package works from where it is installed: cmake --install into a scratch
 # prefix, then the installed package menu starts the data manager and the report program
-# beside it on a demo data set, and every installed program answers --version.
+# beside it on a demo data set, every installed program answers --version, and the installed
+# spc-batch reports the demo data set.
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
 BUILD=$(dirname "$BIN")
@@ -22,4 +23,9 @@ done
 cd "$prefix/data"
 screen=$("$prefix/usr/bin/PK-MAN" --keys '1 2 Enter "1" Enter PgDn PgDn PgDn' --dump 2>/dev/null) || true
 grep -q "REPORT SELECTION" <<<"$screen" || fail "the installed programs do not start each other: $screen"
+# The batch without a terminal, as installed: every PDF it lists is there.
+[ -f "$prefix/usr/share/man/man1/spc-batch.1" ] || fail "the man page of spc-batch is not installed"
+pdfs=$("$prefix/usr/bin/spc-batch" "$prefix/data" 2>/dev/null) || fail "the installed spc-batch failed"
+[ -n "$pdfs" ] || fail "the installed spc-batch listed no PDF"
+while read -r pdf; do [ -f "$pdf" ] || fail "spc-batch listed $pdf, which is not there"; done <<<"$pdfs"
 echo "install: ok"
