@@ -63,7 +63,13 @@ echo PANE-DONE
 exec sleep 600
 EOF
   rm -f "$E2E_DIR"/stty-*.txt "$E2E_DIR/pid.txt"
-  e2e_tmux new-session -d -x "$cols" -y "$rows" "sh '$E2E_DIR/pane.sh'"
+  # A server just killed may still be going when the new session asks for it ("server
+  # exited unexpectedly" on a busy machine): the start is tried again.
+  for _ in 1 2 3; do
+    e2e_tmux new-session -d -x "$cols" -y "$rows" "sh '$E2E_DIR/pane.sh'" && return 0
+    sleep 0.2
+  done
+  return 1
 }
 
 e2e_screen() { e2e_tmux capture-pane -p; }
