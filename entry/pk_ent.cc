@@ -509,6 +509,8 @@ void Import(Entry& e) {
     form.time = sample.time;
     form.comment = sample.comment;
     form.slots.resize(static_cast<size_t>(e.n()));
+    for (size_t c = 0; c < form.slots.size(); ++c)
+      form.slots[c].flag = std::string(1, SampleFlagByte(sample.flags[c]));
     // The first lands where the sample file may hold bytes past its last whole record.
     const std::string base = taken == 1
                                  ? store.Get(kSampleFile, int64_t{e.ns} + 2,
