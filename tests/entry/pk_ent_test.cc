@@ -417,7 +417,7 @@ TEST_F(Entry, ListsTheSamples) {
 TEST_F(Entry, ATypedSampleLandsByteForByte) {
   // Date as the system gives it; time typed over the system's.
   Run("F1 Enter \"09:30\" Enter \"lot a\" Enter Enter \"12.5\" Enter \"12.6\" Enter \"a1\" "
-      "PgDn Ctrl+Left Ctrl+Left \"0.05\" Enter \"0.06\" F1 F2");
+      "PgDn \"0.05\" Enter \"0.06\" F1 F2");
   ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
   EXPECT_EQ(m.starts()[0].name, "IRX-MAN");
   EXPECT_EQ(HandedBack().handoff_code, handoff::kSamplesMenu);
@@ -441,7 +441,7 @@ TEST_F(Entry, ATypedSampleLandsByteForByte) {
 
 TEST_F(Entry, AnEditKeepsTheBytesNoFieldOwns) {
   // Sample 1: comment, characteristic 2 deleted, the codes of characteristic 1 cleared.
-  Run("\"1\" Enter Enter Enter \"SECOND\" PgDn \"F\" PgUp Ctrl+Right Ctrl+Right Ctrl+Right "
+  Run("\"1\" Enter Enter Enter \"SECOND\" PgDn Ctrl+Left \"F\" PgUp Ctrl+Right Ctrl+Right "
       "Del Del Enter Del Del F1 F2");
   ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
   std::string want = first_;
@@ -451,6 +451,69 @@ TEST_F(Entry, AnEditKeepsTheBytesNoFieldOwns) {
   std::string codes = codes_;
   EncodeCorrectiveCodes(codes, 1, CorrectiveCodes{"", ""});
   EXPECT_EQ(m.ReadFile(kCodes), codes);  // entry mark and bytes 41..44 kept
+}
+
+// PgDn and PgUp turn to the next or previous characteristic with the cursor on its first
+// reading; at the last or first one they leave the cursor where it is.
+TEST_F(Entry, TurningToACharacteristicPutsTheCursorOnItsFirstReading) {
+  Run("\"1\" Enter PgDn \"0.07\" Enter PgDn \"0.08\" PgUp \"12.6\" PgUp \"12.7\" F1 F2");
+  std::string want = first_;
+  PutSingle(want, 51, RoundTo(12.7f, 1));
+  PutSingle(want, 76, RoundTo(0.07f, 3));
+  PutSingle(want, 80, RoundTo(0.08f, 3));  // PgDn at the last characteristic stayed on reading 2
+  EXPECT_EQ(m.ReadFile(kSamples), std::string(kLength, ' ') + want);
+}
+
+// F2 on the form leaves at once when nothing would be lost; otherwise the panel says what
+// would be, and asks.
+TEST_F(Entry, F2FromAChangedSampleSaysWhatWouldBeLost) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* message;  // rows 13 to 16; empty: the form was left at once
+  };
+  const Case cases[] = {
+      {"nothing changed", "\"1\" Enter Enter F2", ""},
+      {"a new sample untouched", "F1 F2", ""},
+      {"a reading retyped as it was", "\"1\" Enter Enter Enter Enter Enter \"012.5\" F2", ""},
+      {"the comment", "\"1\" Enter Enter Enter \"OTHER\" F2",
+       "THE CHANGES TO SAMPLE 1|(COMMENT) ARE NOT SAVED AND|WOULD BE LOST.|"},
+      {"the date and a flag", "\"1\" Enter \"3/4/94\" PgDn Ctrl+Left \"F\" F2",
+       "THE CHANGES TO SAMPLE 1 (DATE,|CHAR. 2) ARE NOT SAVED AND|WOULD BE LOST.|"},
+      {"a code", "\"1\" Enter PgDn Ctrl+Right Ctrl+Right \"X\" F2",
+       "THE CHANGES TO SAMPLE 1 (CHAR.|2) ARE NOT SAVED AND WOULD BE|LOST.|"},
+      {"every flag", "\"1\" Enter F5 F2",
+       "THE CHANGES TO SAMPLE 1 (EVERY|CHAR.) ARE NOT SAVED AND WOULD|BE LOST.|"},
+      {"a new sample", "F1 Enter \"09:30\" Enter Enter Enter \"12.5\" F2",
+       "NEW SAMPLE 2 (TIME, CHAR. 1)|IS NOT SAVED AND WOULD BE|LOST.|"},
+  };
+  auto rows = [&] {
+    std::string out;
+    for (int row = 13; row <= 16; ++row)
+      out += (row > 13 ? "|" : "") + RightTrim(m.Text(row, 49, 30));
+    return out;
+  };
+  for (const Case& c : cases) {
+    Run(c.keys);
+    if (*c.message == 0) {
+      EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY") << c.name;
+    } else {
+      EXPECT_EQ(rows(), c.message) << c.name;
+      EXPECT_EQ(m.Text(17, 49, 17), "ARE YOU SURE? Y/N") << c.name;
+    }
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_) << c.name;
+  }
+
+  // N goes back to the form with the change, and F1 saves it; Y leaves without it.
+  Run("\"1\" Enter Enter Enter \"OTHER\" F2 \"N\"");
+  EXPECT_EQ(m.Text(1, 14, 13), "EDIT A SAMPLE");
+  EXPECT_EQ(rows() + RightTrim(m.Text(17, 49, 30)), "|||");
+  Run("\"1\" Enter Enter Enter \"OTHER\" F2 \"Y\"");
+  EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_);
+  Run("\"1\" Enter Enter Enter \"OTHER\" F2 \"N\" F1");
+  EXPECT_EQ(m.Text(4, 2, 41), "    1 01-02-1994 07:00 TS         OTHER  ");
+  EXPECT_EQ(m.ReadFile(kSamples).substr(kLength + 15, 5), "OTHER");
 }
 
 // A corrective action file cut short inside sample 2's record: the bytes that are there are
