@@ -131,7 +131,7 @@ std::string CharacteristicNote(int c, const Characteristic& ch, const Characteri
       bilateral ? NoteNumber(ch.tolerance_minus, decimals) : "",
       NoteNumber(tolerance.upper, decimals),
       NoteNumber(tolerance.lower, decimals),
-      ch.lcl_x == kNotSpecified ? "CALCULATED" : "SPECIFIED",
+      ch.lcl_x == kNotSpecified ? "CALCULATED" : "ENTERED",
   };
   const std::optional<ControlValues>& limits = col.limits;
   for (float v : {limits ? limits->lcl : kNotSpecified, limits ? limits->ucl : kNotSpecified,
@@ -291,8 +291,9 @@ std::string TranslationCsv(const SharedBlock& b, const StudySamples& st) {
       NoteLine({note + "STUDY", NumText(static_cast<int>(b.study_number))}) +
       NoteLine({note + "SAMPLES", NumText(st.first), NumText(std::max(last, st.first)),
                 shown ? "DELETED SAMPLES SHOWN" : "DELETED SAMPLES LEFT OUT"}) +
-      NoteLine({note + "CHAR.", "NAME", "UNITS", "SPECIFIED VALUE", "TOLERANCE +", "TOLERANCE -",
-                "UPPER SPEC.", "LOWER SPEC.", "CONTROL LIMITS", "LCL.X", "UCL.X", "UCL.R"});
+      NoteLine({note + "CHAR.", "NAME", "UNITS", "NOMINAL VALUE", "TOLERANCE +", "TOLERANCE -",
+                "UPPER TOL. LIMIT", "LOWER TOL. LIMIT", "CONTROL LIMITS", "LCL.X", "UCL.X",
+                "UCL.R"});
   for (int c = 1; c <= n; ++c)
     out += CharacteristicNote(c, st.characteristics[static_cast<size_t>(c) - 1],
                               columns[static_cast<size_t>(c) - 1]);

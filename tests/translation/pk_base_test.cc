@@ -78,7 +78,7 @@ std::string Record(const std::string& date, const std::string& time, const std::
 }
 
 // Product 12 of two characteristics: DIAMETER (2.2 digits, 10.00 +0.50 -0.50, limits
-// calculated) and FLATNESS (1.3, an upper specification of 0.100, limits given); two
+// calculated) and FLATNESS (1.3, an upper tolerance limit of 0.100, control limits entered); two
 // readings per sample. Study 3 holds samples 1 to 10; the range 4 to 9 has every kind of
 // flag of each characteristic, and comments a reader would misread unquoted.
 class Translation : public ::testing::Test {
@@ -156,10 +156,10 @@ TEST_F(Translation, TheCsvHoldsEveryCharacteristicOfTheRange) {
       "#PRODUCT,12,WIDGET,W-1\r\n"
       "#STUDY,3\r\n";
   const std::string characteristics =
-      "#CHAR.,NAME,UNITS,SPECIFIED VALUE,TOLERANCE +,TOLERANCE -,UPPER SPEC.,LOWER SPEC.,"
+      "#CHAR.,NAME,UNITS,NOMINAL VALUE,TOLERANCE +,TOLERANCE -,UPPER TOL. LIMIT,LOWER TOL. LIMIT,"
       "CONTROL LIMITS,LCL.X,UCL.X,UCL.R\r\n"
       "#C1,DIAMETER,MM,10.00,0.50,-0.50,10.50,9.50,CALCULATED,9.55,10.75,0.74\r\n"
-      "#C2,FLATNESS,MM,,,,0.100,,SPECIFIED,0.010,0.090,0.050\r\n"
+      "#C2,FLATNESS,MM,,,,0.100,,ENTERED,0.010,0.090,0.050\r\n"
       "SAMPLE,DATE,TIME,COMMENT,C1 FLAG,C1 READING1,C1 READING2,C1 MRANGE,"
       "C2 FLAG,C2 READING1,C2 READING2,C2 MRANGE\r\n";
   struct Case {
