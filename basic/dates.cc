@@ -46,6 +46,20 @@ std::optional<std::string> NormaliseDate(std::string_view text) {
   return std::string(out);
 }
 
+std::optional<std::string> NormaliseIsoDate(std::string_view text) {
+  const std::string t = Trim(text);
+  const size_t first = t.find('-');
+  if (first != 4 || !AllDigits(t.substr(0, 4))) return std::nullopt;
+  const size_t second = t.find('-', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const std::string month = t.substr(first + 1, second - first - 1);
+  const std::string day = t.substr(second + 1);
+  // Month and day as NormaliseDate takes them; a year of four digits is never one it misreads.
+  if (month.find('/') != std::string::npos || day.find_first_of("-/") != std::string::npos)
+    return std::nullopt;
+  return NormaliseDate(month + "-" + day + "-" + t.substr(0, 4));
+}
+
 std::string DateKey(std::string_view date) {
   const std::string d = std::string(date) + std::string(10, ' ');
   return d.substr(6, 4) + d.substr(0, 2) + d.substr(3, 2);

@@ -13,6 +13,11 @@ namespace spc {
 // 1980-2099, or any other text.
 std::optional<std::string> NormaliseDate(std::string_view text);
 
+// NormaliseIsoDate: a year in four digits, a month and a day separated by "-" (YYYY-MM-DD, as
+// spreadsheets write ISO dates; month and day in one or two digits), blanks around the whole
+// text ignored, as mm-dd-yyyy; the same limits as NormaliseDate. Nothing for any other text.
+std::optional<std::string> NormaliseIsoDate(std::string_view text);
+
 // The comparison key of a stored date text mm-dd-yyyy: its year in four digits, its month and
 // its day, so that keys compare as the dates do.
 std::string DateKey(std::string_view date);

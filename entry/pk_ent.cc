@@ -407,9 +407,68 @@ std::optional<FormFault> CheckForm(Entry& e, SampleForm& form,
   return std::nullopt;
 }
 
+bool SameReading(const std::string& a, const std::string& b, const Characteristic& ch) {
+  if (Trim(a) == Trim(b)) return true;
+  const auto x = CheckedReading(a, ch.digits_left, ch.digits_right);
+  const auto y = CheckedReading(b, ch.digits_left, ch.digits_right);
+  return x && y && *x == *y;
+}
+
+// What of the form differs from `before`, as "DATE, COMMENT, CHAR. 1, 3"; empty when nothing
+// does. A reading retyped as the same value is no change.
+std::string Changes(const Entry& e, const SampleForm& before, const SampleForm& now) {
+  std::vector<std::string> parts;
+  const auto differ = [](const std::string& a, const std::string& b) {
+    return RightTrim(a) != RightTrim(b);
+  };
+  if (differ(before.date, now.date)) parts.push_back("DATE");
+  if (differ(before.time, now.time)) parts.push_back("TIME");
+  if (differ(before.comment, now.comment)) parts.push_back("COMMENT");
+  std::vector<int> chars;
+  for (int c = 1; c <= e.n(); ++c) {
+    const SlotForm& a = before.slots[static_cast<size_t>(c) - 1];
+    const SlotForm& b = now.slots[static_cast<size_t>(c) - 1];
+    bool changed = differ(a.flag, b.flag) || differ(a.average_code, b.average_code) ||
+                   differ(a.range_code, b.range_code);
+    for (int j = 0; j < e.readings; ++j)
+      changed = changed ||
+                !SameReading(a.readings[static_cast<size_t>(j)], b.readings[static_cast<size_t>(j)],
+                             e.chars[static_cast<size_t>(c) - 1]);
+    if (changed) chars.push_back(c);
+  }
+  // Every one of several is said short, so that the message keeps to the panel's rows.
+  if (chars.size() > 1 && static_cast<int>(chars.size()) == e.n()) {
+    parts.push_back("EVERY CHAR.");
+  } else if (!chars.empty()) {
+    std::string list = "CHAR. ";
+    for (size_t i = 0; i < chars.size(); ++i) list += (i ? ", " : "") + NumText(chars[i]);
+    parts.push_back(list);
+  }
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
+  return out;
+}
+
+// F2 on the form: at once when nothing would be lost; otherwise the panel says what would be
+// and asks. True to leave.
+bool LeaveForm(Entry& e, const SampleForm& before, const SampleForm& now, int k, bool is_new) {
+  const std::string changes = Changes(e, before, now);
+  if (changes.empty()) return true;
+  for (int row = 13; row <= 17; ++row) BlankPanelRow(e.pc, row);
+  PrintPanelText(
+      e.pc, 13,
+      is_new ? "NEW SAMPLE " + NumText(k) + " (" + changes + ") IS NOT SAVED AND WOULD BE LOST."
+             : "THE CHANGES TO SAMPLE " + NumText(k) + " (" + changes +
+                   ") ARE NOT SAVED AND WOULD BE LOST.");
+  const bool leave = AskYesNo(e.pc, e.ctx, 17) == "Y";
+  for (int row = 13; row <= 16; ++row) BlankPanelRow(e.pc, row);
+  return leave;
+}
+
 // The form of sample k; true when it was saved.
 bool EditSample(Entry& e, int k, bool is_new) {
-  SampleForm form = is_new ? NewForm(e) : LoadForm(e, k);
+  const SampleForm before = is_new ? NewForm(e) : LoadForm(e, k);
+  SampleForm form = before;
   int c = std::clamp<int>(e.b.characteristic_number, 1, e.n());
   int f = 1;
   DrawForm(e, form, k, is_new, c);
@@ -438,19 +497,22 @@ bool EditSample(Entry& e, int k, bool is_new) {
         f = std::max(f - 1, 1);
         break;
       case key::kPgDn:
-      case key::kPgUp:
-        // The fields of the sample itself stay; the cursor goes to the characteristic's.
-        c = std::clamp(c + (code == key::kPgDn ? 1 : -1), 1, e.n());
-        f = std::max(f, 4);
+      case key::kPgUp: {
+        // Another characteristic is turned to for its readings: the cursor goes to its first.
+        const int to = std::clamp(c + (code == key::kPgDn ? 1 : -1), 1, e.n());
+        if (to == c) break;
+        c = to;
+        f = 5;
         DrawCharacteristicPart(e, form, c);
         break;
+      }
       case key::kF5:
       case key::kF6:
         for (SlotForm& s : form.slots) s.flag = code == key::kF5 ? "F" : "S";
         DrawCharacteristicPart(e, form, c);
         break;
       case key::kF2:
-        if (AskYesNo(e.pc, e.ctx, 17) == "Y") return false;
+        if (LeaveForm(e, before, form, k, is_new)) return false;
         break;
       case key::kF1: {
         std::vector<std::array<float, kMaxReadings>> values;
@@ -509,6 +571,8 @@ void Import(Entry& e) {
     form.time = sample.time;
     form.comment = sample.comment;
     form.slots.resize(static_cast<size_t>(e.n()));
+    for (size_t c = 0; c < form.slots.size(); ++c)
+      form.slots[c].flag = std::string(1, SampleFlagByte(sample.flags[c]));
     // The first lands where the sample file may hold bytes past its last whole record.
     const std::string base = taken == 1
                                  ? store.Get(kSampleFile, int64_t{e.ns} + 2,

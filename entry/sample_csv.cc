@@ -9,6 +9,7 @@
 #include "basic/number_text.h"
 #include "basic/round_to.h"
 #include "basic/trim.h"
+#include "store/sample_export.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 
@@ -91,7 +92,7 @@ class CsvLines {
       if (c == '"') {
         close_pending = true;
       } else {
-        Append(c);
+        Append(c, /*quoted_char=*/true);
       }
     } else if (c == '"') {
       quoted = true;
@@ -103,11 +104,13 @@ class CsvLines {
     }
   }
 
-  void Append(char c) {
+  // A blank in double quotes is part of the text (a comment may begin with one); any other
+  // is counted around it.
+  void Append(char c, bool quoted_char = false) {
     if (static_cast<uint64_t>(field_count) > fields.size()) return;  // a field not kept
     CsvField& f = fields.back();
     if (f.overlong) return;
-    if (c == ' ') {
+    if (c == ' ' && !quoted_char) {
       ++(f.text.empty() ? f.leading : f.trailing);
       return;
     }
@@ -157,8 +160,15 @@ SampleCsvChecker::SampleCsvChecker(const std::vector<Characteristic>& chars, int
     : chars_(chars),
       readings_(readings),
       take_(std::move(take)),
-      lines_(std::make_unique<CsvLines>(3 + chars.size() * static_cast<size_t>(readings),
-                                        kMaxCsvField)) {}
+      // As many fields as the wider of the two forms needs.
+      lines_(std::make_unique<CsvLines>(
+          ExportFlagColumn(static_cast<int>(chars.size()) + 1, readings), kMaxCsvField)) {}
+
+size_t SampleCsvChecker::FieldsNeeded() const {
+  const int n = static_cast<int>(chars_.size());
+  return form_ == Form::kExport ? ExportFlagColumn(n + 1, readings_)
+                                : 3 + static_cast<size_t>(n) * static_cast<size_t>(readings_);
+}
 
 SampleCsvChecker::~SampleCsvChecker() = default;
 
@@ -204,6 +214,32 @@ CsvVerdict SampleCsvChecker::Finish() {
   return verdict_;
 }
 
+bool SampleCsvChecker::CheckFirstLine() {
+  const CsvLines& p = *lines_;
+  const std::vector<CsvField>& f = p.fields;
+  const std::string first = f[0].overlong ? std::string() : UpperCase(f[0].text);
+  if (first == "SAMPLE") {
+    form_ = Form::kExport;
+    const std::vector<std::string> columns =
+        SampleExportColumns(static_cast<int>(chars_.size()), readings_);
+    if (static_cast<uint64_t>(p.field_count) != columns.size()) {
+      Refuse(p.number, CountText(p.field_count) + " FIELDS, NOT " +
+                           CountText(static_cast<int64_t>(columns.size())));
+      return true;
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (f[i].overlong || UpperCase(f[i].text) != columns[i]) {
+        Refuse(p.number,
+               "FIELD " + CountText(static_cast<int64_t>(i) + 1) + " IS NOT " + columns[i]);
+        return true;
+      }
+    }
+    return true;
+  }
+  form_ = Form::kPlain;
+  return first == "DATE";
+}
+
 void SampleCsvChecker::CheckLine() {
   const CsvLines& p = *lines_;
   // A blank line counts only where another line follows it.
@@ -213,7 +249,7 @@ void SampleCsvChecker::CheckLine() {
   }
   if (blank_line_ != 0) {
     // One blank field: never as many as a line needs.
-    Refuse(blank_line_, "1 FIELDS, NOT " + CountText(static_cast<int64_t>(p.keep)));
+    Refuse(blank_line_, "1 FIELDS, NOT " + CountText(static_cast<int64_t>(FieldsNeeded())));
     return;
   }
   const int64_t number = p.number;
@@ -222,27 +258,39 @@ void SampleCsvChecker::CheckLine() {
     return;
   }
   const std::vector<CsvField>& f = p.fields;
-  if (number == 1 && !f[0].overlong && UpperCase(f[0].text) == "DATE") return;
-  if (static_cast<uint64_t>(p.field_count) != p.keep) {
+  if (form_ == Form::kUndecided) {
+    // Notes say what the columns belong to; they come before anything else.
+    if (!f[0].text.empty() && f[0].text[0] == kCsvNoteMark) return;
+    if (CheckFirstLine()) return;
+  }
+  const size_t needed = FieldsNeeded();
+  if (static_cast<uint64_t>(p.field_count) != needed) {
     Refuse(number,
-           CountText(p.field_count) + " FIELDS, NOT " + CountText(static_cast<int64_t>(p.keep)));
+           CountText(p.field_count) + " FIELDS, NOT " + CountText(static_cast<int64_t>(needed)));
     return;
   }
+  const bool exported = form_ == Form::kExport;
+  const size_t at = exported ? 1 : 0;  // the export's first column is the sample number
   ImportedSample sample;
-  const auto date = f[0].overlong ? std::nullopt : NormaliseDate(f[0].text);
+  std::optional<std::string> date;
+  if (!f[at].overlong) {
+    date = NormaliseDate(f[at].text);
+    if (!date) date = NormaliseIsoDate(f[at].text);
+  }
   if (!date) {
-    Refuse(number, "DATE IS NOT MM-DD-YYYY");
+    Refuse(number, "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD");
     return;
   }
   sample.date = *date;
-  const auto time = f[1].overlong ? std::nullopt : CheckedTime(f[1].text);
+  const auto time = f[at + 1].overlong ? std::nullopt : CheckedTime(f[at + 1].text);
   if (!time) {
     Refuse(number, "TIME IS NOT HH:MM");
     return;
   }
   sample.time = *time;
-  sample.comment = UpperCase(f[2].text);
-  if (f[2].overlong || sample.comment.size() > kSampleCommentWidth) {
+  // Blanks at its end are the padding every stored comment has.
+  sample.comment = RightTrim(UpperCase(f[at + 2].text));
+  if (f[at + 2].overlong || sample.comment.size() > kSampleCommentWidth) {
     Refuse(number, "COMMENT OVER 20 CHARACTERS");
     return;
   }
@@ -252,20 +300,34 @@ void SampleCsvChecker::CheckLine() {
       return;
     }
   }
-  size_t field = 3;
   for (size_t c = 0; c < chars_.size(); ++c) {
+    const std::string char_text = "CHAR. " + NumText(static_cast<int>(c) + 1);
+    SampleFlag flag = SampleFlag::kValid;
+    size_t field = at + 3 + c * static_cast<size_t>(readings_);
+    if (exported) {
+      field = ExportFlagColumn(static_cast<int>(c) + 1, readings_);
+      const std::string letter = f[field].overlong ? std::string() : UpperCase(f[field].text);
+      if (letter != "T" && letter != "S" && letter != "F") {
+        Refuse(number, char_text + " FLAG IS NOT T, S OR F");
+        return;
+      }
+      flag = DecodeSampleFlag(letter);
+      ++field;
+    }
     std::array<float, kMaxReadings> values{};
     for (int j = 1; j <= readings_; ++j, ++field) {
+      // A sample that is not valid may go without its readings, as on the sample form.
+      if (flag != SampleFlag::kValid && !f[field].overlong && f[field].text.empty()) continue;
       const auto v = f[field].overlong ? std::nullopt
                                        : CheckedReading(f[field].text, chars_[c].digits_left,
                                                         chars_[c].digits_right);
       if (!v) {
-        Refuse(number, "CHAR. " + NumText(static_cast<int>(c) + 1) + " READING " + NumText(j) +
-                           " BAD VALUE");
+        Refuse(number, char_text + " READING " + NumText(j) + " BAD VALUE");
         return;
       }
       values[static_cast<size_t>(j) - 1] = *v;
     }
+    sample.flags.push_back(flag);
     sample.readings.push_back(values);
   }
   ++verdict_.samples;

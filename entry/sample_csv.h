@@ -28,11 +28,12 @@ std::optional<float> CheckedReading(std::string_view text, int left, int right);
 // (empty stays empty). Nothing for any other text.
 std::optional<std::string> CheckedTime(std::string_view text);
 
-// One sample of an import, ready to be written with flag "T" for every characteristic.
+// One sample of an import, ready to be written.
 struct ImportedSample {
   std::string date;  // mm-dd-yyyy
   std::string time;
   std::string comment;                                    // upper case, at most 20 characters
+  std::vector<SampleFlag> flags;                          // per characteristic
   std::vector<std::array<float, kMaxReadings>> readings;  // per characteristic, 1..R used
 };
 
@@ -52,11 +53,18 @@ struct CsvVerdict {
 };
 
 // Checks a CSV file for a product with these characteristics and readings per sample, fed
-// piece by piece in the order of the file: one sample a line (date, time, comment, then
-// readings 1..R of characteristic 1, of 2, ...), an optional first line whose first field
-// is "DATE", fields in double quotes where they hold a comma, lines ended by LF or CR LF,
-// blank lines at the end ignored, a UTF-8 byte order mark at the start passed over. Each good
-// line's sample goes to `take` as it is checked; nothing after the first bad line does.
+// piece by piece in the order of the file, in either of two forms told by the first line that
+// is no note (a note: a line at the start whose first field begins with "#"):
+// - the plain form: an optional heading whose first field is "DATE", then one sample a line:
+//   date, time, comment, readings 1..R of characteristic 1, of 2, ...; every sample valid;
+// - the export form PK-BASE writes (store/sample_export.h): a heading that names every column
+//   as the export does for this product, then one sample a line: its number (not read), date,
+//   time, comment, and for each characteristic its flag, readings 1..R (empty for a sample
+//   that is not valid: 0) and moving range (not read).
+// Dates as mm-dd-yyyy (NormaliseDate) or yyyy-mm-dd; fields in double quotes where they hold
+// a comma (blanks inside the quotes count), lines ended by LF or CR LF, blank lines at the end
+// ignored, a UTF-8 byte order mark at the start passed over. Each good line's sample goes to
+// `take` as it is checked; nothing after the first bad line does.
 class SampleCsvChecker {
  public:
   using Take = std::function<void(const ImportedSample&)>;
@@ -71,11 +79,17 @@ class SampleCsvChecker {
   CsvVerdict Finish();
 
  private:
+  enum class Form { kUndecided, kPlain, kExport };
+
   void CheckLine();
+  // The first line that is no note: a heading (true), or the first sample of the plain form.
+  bool CheckFirstLine();
   bool Refuse(int64_t line, std::string what);
+  size_t FieldsNeeded() const;
 
   std::vector<Characteristic> chars_;
   int readings_;
+  Form form_ = Form::kUndecided;
   Take take_;
   std::unique_ptr<CsvLines> lines_;
   std::string start_;  // the first bytes, until the byte order mark is told from a field

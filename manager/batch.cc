@@ -1,7 +1,10 @@
 #include "manager/batch.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "basic/number_text.h"
 #include "manager/handoff.h"
 #include "manager/products/products.h"
 #include "manager/reporting.h"
@@ -28,8 +31,11 @@ bool AtLastCharacteristic(const SharedBlock& b) {
   return b.product_number == b.product_count && b.characteristic_number == b.characteristic_count;
 }
 
-// Back to the product menu: the trap is off, the code 0, no product in memory.
+// Back to the product menu: the trap is off, the code 0, no product in memory; the menu says
+// how many reports were printed.
 Destination Finish(Pc& pc, ManagerState& s) {
+  s.batch_done_reports = std::max<int>(s.shared.batch_reports, 0);
+  s.shared.batch_reports = 0;
   s.shared.handoff_code = handoff::kOrdinary;
   ClearProduct(pc, s);
   SetNormalAttributes(pc, ScreenOf(s));
@@ -65,10 +71,21 @@ bool NextProduct(Pc& pc, ManagerState& s) {
   ReadProduct(pc, s);
   pc.files().Close(kLibraryFile);
   b.display_flags = b.display_flags.substr(0, 1) + s.corrective_display;
+  // Counted once, before the start: a start retried after a failure is the same report.
+  if (b.batch_reports < INT16_MAX) ++b.batch_reports;
   for (;;) StartWithSharedBlock(pc, s, "IRX-REPA");
 }
 
 }  // namespace
+
+void ShowBatchDone(Pc& pc, int reports) {
+  TextDisplay& d = pc.display();
+  d.PrintAt(15, 49, "BATCH REPORTING DONE:");
+  d.PrintAt(16, 49,
+            reports == 0
+                ? std::string("NO REPORTS PRINTED.")
+                : NumText(reports) + (reports == 1 ? " REPORT" : " REPORTS") + " PRINTED.");
+}
 
 void CheckBatchF1(Pc& pc, ManagerState& s) {
   // F1 is taken wherever it stands among the keys typed during the walk; the other keys stay

@@ -13,6 +13,10 @@ namespace spc {
 // gives no report (skip). `advanced`: the characteristic number was just stepped.
 bool BatchPrepare(Pc& pc, ManagerState& s, bool advanced);
 
+// The message rows of the product menu after a batch that handed `reports` characteristics to
+// the report program: "BATCH REPORTING DONE:" at row 15 and "n REPORTS PRINTED." at row 16.
+void ShowBatchDone(Pc& pc, int reports);
+
 // The F1 trap: looks at the waiting key without taking it; F1 is taken, the screen cleared
 // and the package menu started afresh. Any other key stays for whatever reads it.
 void CheckBatchF1(Pc& pc, ManagerState& s);

@@ -4,6 +4,7 @@
 
 #include "basic/leading_number.h"
 #include "basic/rounding.h"
+#include "manager/batch.h"
 #include "manager/handoff.h"
 #include "manager/products/products.h"
 #include "manager/volumes.h"
@@ -60,6 +61,7 @@ std::optional<Destination> RunOption(Pc& pc, ManagerState& s, int option) {
       break;
     case 7:
       s.shared.handoff_code = handoff::kBatch;
+      s.shared.batch_reports = 0;
       ClearProduct(pc, s);
       return Destination::kBatch;
     case 8:
@@ -103,13 +105,18 @@ Destination RunProductMenu(Pc& pc, ManagerState& s) {
       s.page_drawn[0] = true;
     }
     if (draw) DrawProductMenu(pc, s);
+    // The end of a batch is said until the next key.
+    const bool batch_done = s.batch_done_reports >= 0;
+    if (batch_done) ShowBatchDone(pc, s.batch_done_reports);
+    s.batch_done_reports = -1;
 
     bool redisplay = false;
-    while (!redisplay) {
+    for (bool first = true; !redisplay; first = false) {
       std::string text;
       Key last;
       last = EditField(pc, FieldSpec{13, 63, 1, CharClass::kNumeric, kExitKeys, s.shared.display()},
                        text);
+      if (first && batch_done) ClearMessageRows(pc);
       if (text.size() != 1) {
         switch (key::ExtendedCode(last)) {
           case key::kF1:

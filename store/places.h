@@ -61,6 +61,10 @@ enum class Place : int {
   kTranslationWriteCsv = 442,
   kTranslationHandBack = 443,
   kTranslationReadVolumeLabel = 444,
+  kTranslationOpenCharacteristicFile = 445,
+  kTranslationReadCharacteristic = 446,
+  kTranslationOpenSampleFile = 447,
+  kTranslationReadSamples = 448,
   // Corrective action files and the purge (450-499)
   kOpenCorrectiveFile = 450,
   kReadCorrectiveRecord = 451,

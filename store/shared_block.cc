@@ -85,6 +85,7 @@ void Walk(Io& io, Block& b) {
   io.Int(b.plot_parameter2);
   io.Text(b.cell_setup_text, kMaxText);
   io.TrailingInt(b.range_chosen);
+  io.TrailingInt(b.batch_reports);
 }
 
 struct CountLimit {

@@ -97,6 +97,9 @@ struct SharedBlock {
   // Added after these: 1 when the range 13-16 was chosen by the user (or fixed by the
   // reporting path) rather than recomputed from the rollover point.
   int16_t range_chosen = 0;  // 60
+  // Added after that: the reports printed so far by the batch under way, counted by the data
+  // manager across the starts of the report program.
+  int16_t batch_reports = 0;  // 61
 
   // The display type as the screens take it.
   DisplayType display() const { return DecodeDisplayType(display_type); }

@@ -7,6 +7,7 @@
 #include "manager/state/current_records.h"
 #include "stats/individuals.h"
 #include "store/file_names.h"
+#include "store/retrieval.h"
 #include "store/sample_file.h"
 #include "ui/edit_field.h"
 #include "ui/screen_pieces.h"
@@ -15,17 +16,6 @@ namespace spc {
 namespace {
 
 constexpr int16_t kBatchAlternative = 220;  // treated as batch reporting; no program sets it
-
-// The flag of characteristic c in a sample record; deleted when the record has no such slot.
-SampleFlag FlagIn(const SampleRecord& r, int characteristic) {
-  if (characteristic < 1 || static_cast<size_t>(characteristic) > r.slots.size())
-    return SampleFlag::kDeleted;
-  return DecodeSampleFlag(r.slots[static_cast<size_t>(characteristic) - 1][kSlotFlagOffset]);
-}
-
-bool DeletedSamplesShown(const SharedBlock& b) {
-  return b.display_flags.substr(0, 1) != "F";
-}
 
 }  // namespace
 
@@ -50,7 +40,7 @@ void DefaultSampleRange(Pc& pc, ManagerState& s) {
 }
 
 int RetrievalEnd(const SharedBlock& b) {
-  return std::min<int>(b.range_to, b.range_from + kMaxSamples - 1);
+  return RetrievalEnd(b.range_from, b.range_to);
 }
 
 int CountNonDeleted(Pc& pc, ManagerState& s) {
@@ -66,13 +56,13 @@ void RetrieveSamples(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
   const int c = b.characteristic_number;
   const int readings = std::clamp<int>(b.readings_per_sample, 0, kMaxReadings);
-  const bool show_deleted = DeletedSamplesShown(b);
+  const bool show_deleted = DeletedSamplesShown(b.display_flags);
   int valid = 0;
   int n = 0;
   for (const SampleRecord& r : StoreOf(pc, s).ReadSamples(b.range_from, RetrievalEnd(b))) {
     const SampleFlag flag = FlagIn(r, c);
     if (flag == SampleFlag::kValid) ++valid;
-    if (flag == SampleFlag::kDeleted && !show_deleted) continue;
+    if (!GivesRow(flag, show_deleted)) continue;
     ++n;
     const size_t row = static_cast<size_t>(n);
     b.sample_texts[row] = {r.date, r.time, r.comment};

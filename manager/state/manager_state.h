@@ -79,6 +79,9 @@ struct ManagerState {
   int sample_count = 0;                      // NS of the current study, as last counted
   int selection_mode = 1;                    // sample selection: 1 numbers, 2 dates, 0 leave
   std::array<std::string, 2> range_texts{};  // the two fields of the sample selection screen
+
+  // Batch reporting
+  int batch_done_reports = -1;  // set when a batch has just ended: the product menu says so
 };
 
 // The plain values the shared screen pieces of ui/ take, from the program state.

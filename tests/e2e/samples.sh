@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The samples level in a real 80 x 25 terminal on the demo data set: the samples menu, a
 # sample range, samples imported into PK-ENT from a CSV file, the report started with them,
-# and the translation written by PK-BASE and read back by a DBF reader.
+# and the translation written by PK-BASE and read back by a DBF and a CSV reader.
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_init "$1"
 
@@ -67,6 +67,14 @@ t = list(DBF(sys.argv[1]))
 print(len(t), t[-1]["DATE"], t[-1]["VALUE"])' "$E2E_DIR/TRANSLAT/P4S1C1.DBF") ||
   e2e_fail "the dBASE file does not read"
 [ "$rows" = "2 04-02-2000 25.003" ] || e2e_fail "dBASE rows: $rows"
+# The CSV of the same range, every characteristic, as a spreadsheet reads it.
+e2e_wait_file TRANSLAT/P4S1.CSV
+csv=$(/usr/bin/python3 -c 'import csv, sys
+rows = [r for r in csv.reader(open(sys.argv[1], newline="")) if not r[0].startswith("#")]
+print("|".join(",".join(r[i] for i in (0, 1, 3, 4, 5, 6)) for r in rows))' \
+  "$E2E_DIR/TRANSLAT/P4S1.CSV") || e2e_fail "the CSV file does not read"
+[ "$csv" = "SAMPLE,DATE,COMMENT,C1 FLAG,C1 READING1,C1 MRANGE|31,04-01-2000,LOT 9, A,T,25.001,|32,04-02-2000,,T,25.003,0.002" ] ||
+  e2e_fail "CSV lines: $csv"
 e2e_keys F2
 e2e_wait_for "SAMPLES MENU"
 e2e_keys F10

@@ -99,8 +99,8 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
       {"no header, LF", "03-07-1994,08:00,,1,2,0,0\n", 0, "", 1},
       {"field count", header + good + "03-07-1994,08:00,x,1,2,3\r\n", 3, "6 FIELDS, NOT 7", 0},
       {"blank line inside", good + "\r\n" + good, 2, "1 FIELDS, NOT 7", 0},
-      {"a header later", good + header, 2, "DATE IS NOT MM-DD-YYYY", 0},
-      {"bad date", "02-30-1994,08:00,,1,2,0,0\n", 1, "DATE IS NOT MM-DD-YYYY", 0},
+      {"a header later", good + header, 2, "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD", 0},
+      {"bad date", "02-30-1994,08:00,,1,2,0,0\n", 1, "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD", 0},
       {"bad time", "03-07-1994,8.00,,1,2,0,0\n", 1, "TIME IS NOT HH:MM", 0},
       {"long comment", "03-07-1994,08:00,123456789012345678901,1,2,0,0\n", 1,
        "COMMENT OVER 20 CHARACTERS", 0},
@@ -117,6 +117,16 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
       {"part of a byte order mark", "\xEF\xBB", 1, "1 FIELDS, NOT 7", 0},
       {"a byte order mark alone", "\xEF\xBB\xBF", 0, "THE FILE HOLDS NO SAMPLE", 0},
       {"empty", "", 0, "THE FILE HOLDS NO SAMPLE", 0},
+      {"ISO date", "1994-03-07,08:00,,1,2,0,0\n", 0, "", 1},
+      {"ISO date out of range", "1979-03-07,08:00,,1,2,0,0\n", 1,
+       "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD", 0},
+      // Notes at the start are passed over, and counted as lines.
+      {"notes, then a header", "#PRODUCT,5\r\n#,x\r\n" + header + good, 0, "", 1},
+      {"notes, no header", "#PRODUCT,5\n" + good, 0, "", 1},
+      {"a note after a sample", good + "#NOTE,,,,,,\n", 2, "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD",
+       0},
+      {"a note after the header", header + "#NOTE,,,,,,\n" + good, 2,
+       "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD", 0},
   };
   for (const Case& c : cases) {
     const ImportCheck got = CheckSampleCsv(c.text, TwoCharacteristics(), 2);
@@ -134,6 +144,69 @@ TEST(CheckSampleCsv, WholeFileOrTheFirstBadLine) {
   EXPECT_EQ(ok.samples[0].readings[0][1], -3.0f);
   EXPECT_EQ(ok.samples[0].readings[1][0], RoundTo(0.051f, 3));
   EXPECT_EQ(ok.samples[0].readings[1][1], 1.0f);
+  EXPECT_EQ(ok.samples[0].flags, (std::vector<SampleFlag>{SampleFlag::kValid, SampleFlag::kValid}));
+}
+
+// The form PK-BASE exports: known by its heading, which must name the columns of this
+// product; each characteristic's flag is taken, a sample that is not valid may lack its
+// readings, and the sample number and moving ranges are not read.
+TEST(CheckSampleCsv, TheExportForm) {
+  const std::string heading =
+      "SAMPLE,DATE,TIME,COMMENT,C1 FLAG,C1 READING1,C1 READING2,C1 MRANGE,"
+      "C2 FLAG,C2 READING1,C2 READING2,C2 MRANGE\r\n";
+  const std::string notes = "#PRODUCT,5,WIDGET\r\n#CHAR.,NAME,UNITS\r\n#C1,DIAMETER,MM\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int bad_line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"notes and heading", notes + heading + "7,03-07-1994,08:00,A,T,12.5,12.4,,S,0.051,0,x\r\n",
+       0, ""},
+      {"heading in lower case, no notes",
+       "sample,date,time,comment,c1 flag,c1 reading1,c1 reading2,c1 mrange,"
+       "c2 flag,c2 reading1,c2 reading2,c2 mrange\n1,3/7/94,,,T,1,2,0,T,0,0,0\n",
+       0, ""},
+      {"a column too few", notes + "SAMPLE,DATE,TIME,COMMENT,C1 FLAG,C1 READING1,C1 MRANGE\n", 4,
+       "7 FIELDS, NOT 12"},
+      {"a column of another name",
+       "SAMPLE,DATE,TIME,COMMENT,C1 FLAG,C1 READING1,C1 READING3,C1 MRANGE,"
+       "C2 FLAG,C2 READING1,C2 READING2,C2 MRANGE\n",
+       1, "FIELD 7 IS NOT C1 READING2"},
+      {"a line of the plain form", heading + "3/7/94,8:00,,12.5,12.4,0.051,0.052\n", 2,
+       "7 FIELDS, NOT 12"},
+      {"no flag", heading + "1,3/7/94,,,,1,2,,T,0,0,\n", 2, "CHAR. 1 FLAG IS NOT T, S OR F"},
+      {"a flag of another letter", heading + "1,3/7/94,,,T,1,2,,X,0,0,\n", 2,
+       "CHAR. 2 FLAG IS NOT T, S OR F"},
+      {"a valid sample without a reading", heading + "1,3/7/94,,,T,1,,,T,0,0,\n", 2,
+       "CHAR. 1 READING 2 BAD VALUE"},
+      {"a skipped one with a bad reading", heading + "1,3/7/94,,,T,1,2,,S,0.0001,,\n", 2,
+       "CHAR. 2 READING 1 BAD VALUE"},
+      {"a bad date", heading + "1,1994-02-30,,,T,1,2,,T,0,0,\n", 2,
+       "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD"},
+      {"heading alone", notes + heading, 0, "THE FILE HOLDS NO SAMPLE"},
+      {"a second heading", heading + heading, 2, "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD"},
+  };
+  for (const Case& c : cases) {
+    const ImportCheck got = CheckSampleCsv(c.text, TwoCharacteristics(), 2);
+    EXPECT_EQ(got.bad_line, c.bad_line) << c.name;
+    EXPECT_EQ(got.error, c.error) << c.name;
+  }
+
+  const ImportCheck ok =
+      CheckSampleCsv(notes + heading + "99,1994-03-07,8:00,\"  LOT 7, A  \",f,,,,S,0.051,,9.9\r\n",
+                     TwoCharacteristics(), 2);
+  ASSERT_EQ(ok.samples.size(), 1u) << ok.error;
+  const ImportedSample& got = ok.samples[0];
+  EXPECT_EQ(got.date, "03-07-1994");
+  EXPECT_EQ(got.time, "08:00");
+  EXPECT_EQ(got.comment, "  LOT 7, A");  // blanks inside quotes count, except at the end
+  EXPECT_EQ(got.flags, (std::vector<SampleFlag>{SampleFlag::kDeleted, SampleFlag::kSkipped}));
+  EXPECT_EQ(got.readings[0][0], 0.0f);
+  EXPECT_EQ(got.readings[0][1], 0.0f);
+  EXPECT_EQ(got.readings[1][0], RoundTo(0.051f, 3));
+  EXPECT_EQ(got.readings[1][1], 0.0f);
 }
 
 // The verdict does not depend on where the pieces fed end: a byte order mark, a CR LF or a
@@ -150,6 +223,9 @@ TEST(SampleCsvChecker, TheSameVerdictWhereverThePiecesEnd) {
       good + "3/7/94,8:00,,12.5,12.4,0.051,0.052\r",
       "\xEF\xBB",
       "\xEF\xBB\xBF",
+      "#P,\"5, A\"\r\nSAMPLE,DATE,TIME,COMMENT,C1 FLAG,C1 READING1,C1 READING2,C1 MRANGE,"
+      "C2 FLAG,C2 READING1,C2 READING2,C2 MRANGE\r\n"
+      "1,1994-03-07,8:00,\" A \"\"B\"\" \",T,12.5,12.4,,F,,,\r\n",
   };
   for (const std::string& text : texts) {
     const ImportCheck whole = CheckSampleCsv(text, TwoCharacteristics(), 2);
@@ -187,7 +263,7 @@ TEST(SampleCsvChecker, KeepsNoMoreOfALineThanItsFieldsNeed) {
       {"blanks inside a comment", "3/7/94,8:00,A" + blanks + "B,12.5,12.4,0.051,0",
        "COMMENT OVER 20 CHARACTERS"},
       {"a long date", std::string(1 << 20, '1') + ",8:00,,12.5,12.4,0.051,0",
-       "DATE IS NOT MM-DD-YYYY"},
+       "DATE IS NOT MM-DD-YYYY OR YYYY-MM-DD"},
       {"a long time", "3/7/94," + std::string(5000, '9') + ",,12.5,12.4,0.051,0",
        "TIME IS NOT HH:MM"},
       {"a long reading", "3/7/94,8:00,,12.5," + std::string(5000, '1') + ",0.051,0",
@@ -341,7 +417,7 @@ TEST_F(Entry, ListsTheSamples) {
 TEST_F(Entry, ATypedSampleLandsByteForByte) {
   // Date as the system gives it; time typed over the system's.
   Run("F1 Enter \"09:30\" Enter \"lot a\" Enter Enter \"12.5\" Enter \"12.6\" Enter \"a1\" "
-      "PgDn Ctrl+Left Ctrl+Left \"0.05\" Enter \"0.06\" F1 F2");
+      "PgDn \"0.05\" Enter \"0.06\" F1 F2");
   ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
   EXPECT_EQ(m.starts()[0].name, "IRX-MAN");
   EXPECT_EQ(HandedBack().handoff_code, handoff::kSamplesMenu);
@@ -365,7 +441,7 @@ TEST_F(Entry, ATypedSampleLandsByteForByte) {
 
 TEST_F(Entry, AnEditKeepsTheBytesNoFieldOwns) {
   // Sample 1: comment, characteristic 2 deleted, the codes of characteristic 1 cleared.
-  Run("\"1\" Enter Enter Enter \"SECOND\" PgDn \"F\" PgUp Ctrl+Right Ctrl+Right Ctrl+Right "
+  Run("\"1\" Enter Enter Enter \"SECOND\" PgDn Ctrl+Left \"F\" PgUp Ctrl+Right Ctrl+Right "
       "Del Del Enter Del Del F1 F2");
   ASSERT_EQ(m.starts().size(), 1u) << m.Screen();
   std::string want = first_;
@@ -375,6 +451,69 @@ TEST_F(Entry, AnEditKeepsTheBytesNoFieldOwns) {
   std::string codes = codes_;
   EncodeCorrectiveCodes(codes, 1, CorrectiveCodes{"", ""});
   EXPECT_EQ(m.ReadFile(kCodes), codes);  // entry mark and bytes 41..44 kept
+}
+
+// PgDn and PgUp turn to the next or previous characteristic with the cursor on its first
+// reading; at the last or first one they leave the cursor where it is.
+TEST_F(Entry, TurningToACharacteristicPutsTheCursorOnItsFirstReading) {
+  Run("\"1\" Enter PgDn \"0.07\" Enter PgDn \"0.08\" PgUp \"12.6\" PgUp \"12.7\" F1 F2");
+  std::string want = first_;
+  PutSingle(want, 51, RoundTo(12.7f, 1));
+  PutSingle(want, 76, RoundTo(0.07f, 3));
+  PutSingle(want, 80, RoundTo(0.08f, 3));  // PgDn at the last characteristic stayed on reading 2
+  EXPECT_EQ(m.ReadFile(kSamples), std::string(kLength, ' ') + want);
+}
+
+// F2 on the form leaves at once when nothing would be lost; otherwise the panel says what
+// would be, and asks.
+TEST_F(Entry, F2FromAChangedSampleSaysWhatWouldBeLost) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* message;  // rows 13 to 16; empty: the form was left at once
+  };
+  const Case cases[] = {
+      {"nothing changed", "\"1\" Enter Enter F2", ""},
+      {"a new sample untouched", "F1 F2", ""},
+      {"a reading retyped as it was", "\"1\" Enter Enter Enter Enter Enter \"012.5\" F2", ""},
+      {"the comment", "\"1\" Enter Enter Enter \"OTHER\" F2",
+       "THE CHANGES TO SAMPLE 1|(COMMENT) ARE NOT SAVED AND|WOULD BE LOST.|"},
+      {"the date and a flag", "\"1\" Enter \"3/4/94\" PgDn Ctrl+Left \"F\" F2",
+       "THE CHANGES TO SAMPLE 1 (DATE,|CHAR. 2) ARE NOT SAVED AND|WOULD BE LOST.|"},
+      {"a code", "\"1\" Enter PgDn Ctrl+Right Ctrl+Right \"X\" F2",
+       "THE CHANGES TO SAMPLE 1 (CHAR.|2) ARE NOT SAVED AND WOULD BE|LOST.|"},
+      {"every flag", "\"1\" Enter F5 F2",
+       "THE CHANGES TO SAMPLE 1 (EVERY|CHAR.) ARE NOT SAVED AND WOULD|BE LOST.|"},
+      {"a new sample", "F1 Enter \"09:30\" Enter Enter Enter \"12.5\" F2",
+       "NEW SAMPLE 2 (TIME, CHAR. 1)|IS NOT SAVED AND WOULD BE|LOST.|"},
+  };
+  auto rows = [&] {
+    std::string out;
+    for (int row = 13; row <= 16; ++row)
+      out += (row > 13 ? "|" : "") + RightTrim(m.Text(row, 49, 30));
+    return out;
+  };
+  for (const Case& c : cases) {
+    Run(c.keys);
+    if (*c.message == 0) {
+      EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY") << c.name;
+    } else {
+      EXPECT_EQ(rows(), c.message) << c.name;
+      EXPECT_EQ(m.Text(17, 49, 17), "ARE YOU SURE? Y/N") << c.name;
+    }
+    EXPECT_EQ(m.ReadFile(kSamples), sample_file_) << c.name;
+  }
+
+  // N goes back to the form with the change, and F1 saves it; Y leaves without it.
+  Run("\"1\" Enter Enter Enter \"OTHER\" F2 \"N\"");
+  EXPECT_EQ(m.Text(1, 14, 13), "EDIT A SAMPLE");
+  EXPECT_EQ(rows() + RightTrim(m.Text(17, 49, 30)), "|||");
+  Run("\"1\" Enter Enter Enter \"OTHER\" F2 \"Y\"");
+  EXPECT_EQ(m.Text(1, 12, 17), "SAMPLE DATA ENTRY");
+  EXPECT_EQ(m.ReadFile(kSamples), sample_file_);
+  Run("\"1\" Enter Enter Enter \"OTHER\" F2 \"N\" F1");
+  EXPECT_EQ(m.Text(4, 2, 41), "    1 01-02-1994 07:00 TS         OTHER  ");
+  EXPECT_EQ(m.ReadFile(kSamples).substr(kLength + 15, 5), "OTHER");
 }
 
 // A corrective action file cut short inside sample 2's record: the bytes that are there are

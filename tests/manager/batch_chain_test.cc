@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "basic/trim.h"
 #include "manager/state/current_records.h"
 #include "platform/headless.h"
 #include "store/file_names.h"
@@ -80,9 +81,16 @@ TEST_F(BatchChain, OneKeyScriptPrintsEveryCharacteristicAndReturnsToTheProductMe
   AddProduct({"TTTTTTTT", "TTTTTTTT"});
   AddProduct({"TFFFFFFF"});  // one valid sample: no report
   AddProduct({"TTSTTFTT"});
-  test::RunResult run = Start("\"7\" Enter");
+  // A count left in the block by an earlier batch cut short does not carry into this one.
+  SharedBlock handed = HandBack(handoff::kOrdinary);
+  handed.batch_reports = 9;
+  test::RunResult run = Start("\"7\" Enter", EncodeSharedBlock(handed));
   EXPECT_EQ(run.ending, test::Ending::kKeysExhausted);
   EXPECT_NE(run.screen.find("PRODUCT MENU"), std::string::npos) << run.screen;
+  // The count went through the report program and PK-CAP and back, one start after another.
+  EXPECT_EQ(Text(15, 49, 30), "BATCH REPORTING DONE:         ");
+  EXPECT_EQ(Text(16, 49, 30), "3 REPORTS PRINTED.            ");
+  EXPECT_EQ(LastBlock().batch_reports, 3);
 
   std::vector<std::string> names;
   for (const auto& st : m.starts()) names.push_back(st.name);
@@ -105,6 +113,32 @@ TEST_F(BatchChain, OneKeyScriptPrintsEveryCharacteristicAndReturnsToTheProductMe
     EXPECT_NE(jobs[j].bytes.find(chars_printed[j]), std::string::npos) << jobs[j].bytes;
   }
   EXPECT_NE(jobs[2].bytes.find("VALID SAMPLES     : 6"), std::string::npos) << jobs[2].bytes;
+}
+
+// The message stays on the product menu until the next option is typed, whatever the count.
+TEST_F(BatchChain, TheProductMenuSaysHowManyReportsWerePrinted) {
+  struct Case {
+    std::vector<std::vector<std::string>> products;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{}, "NO REPORTS PRINTED."},
+      {{{"TFFF"}}, "NO REPORTS PRINTED."},
+      {{{"TTTT"}}, "1 REPORT PRINTED."},
+  };
+  // Each case adds its products to the volume the cases before it made.
+  for (const Case& c : cases) {
+    for (const auto& flags : c.products) AddProduct(flags);
+    // An empty volume's message waits for a key first.
+    const std::string keys = c.products.empty() ? "\"7\" Enter \"x\"" : "\"7\" Enter";
+    Start(keys);
+    EXPECT_EQ(Text(15, 49, 21), "BATCH REPORTING DONE:") << c.said;
+    EXPECT_EQ(RightTrim(Text(16, 49, 30)), c.said);
+    Start(keys + " \"0\" Enter");
+    EXPECT_EQ(Text(15, 49, 30), std::string(30, ' ')) << c.said;
+    EXPECT_EQ(Text(16, 49, 30), std::string(30, ' ')) << c.said;
+    EXPECT_EQ(Text(13, 49, 13), "ENTER OPTION:") << c.said;
+  }
 }
 
 TEST_F(BatchChain, F1DuringTheWalkStartsThePackageMenu) {

@@ -99,6 +99,9 @@ class BatchWalk : public test::ManagerFixture {
         EXPECT_EQ(RunBatchReporting(pc(), s), Destination::kDispatcher);
         EXPECT_EQ(s.shared.handoff_code, 0);
         EXPECT_EQ(s.shared.product_number, 0);
+        // The count for the product menu, and none left in the block.
+        EXPECT_EQ(s.batch_done_reports, static_cast<int>(reports.size()));
+        EXPECT_EQ(s.shared.batch_reports, 0);
         return reports;
       } catch (const ProgramStart& st) {
         EXPECT_EQ(st.name, "IRX-REPA");
@@ -110,6 +113,7 @@ class BatchWalk : public test::ManagerFixture {
         }
         EXPECT_EQ(block->handoff_code, 200);
         EXPECT_GE(block->non_deleted_count, 2);
+        EXPECT_EQ(block->batch_reports, static_cast<int>(reports.size()) + 1);
         reports.emplace_back(block->product_number, block->study_number,
                              block->characteristic_number);
         last_ = *block;

@@ -73,6 +73,7 @@ SharedBlock FullBlock() {
   b.plot_parameter2 = 2;
   b.cell_setup_text = " 1/ 0/ 0/ 0/ 0/ 0/";
   b.range_chosen = 1;
+  b.batch_reports = 12;
   return b;
 }
 
@@ -120,25 +121,34 @@ TEST(SharedBlock, FieldsLieInTheirDocumentedOrder) {
   EXPECT_EQ(DecodeInt16(&bytes[13]), 0x1234);
 }
 
-// The range-chosen flag came after field 59: it is the last two bytes, and a block that ends
-// before it (from a program made before it) reads as no range chosen.
-TEST(SharedBlock, TheRangeChosenFlagIsLastAndMayBeMissing) {
-  SharedBlock b = FullBlock();
-  std::string bytes = EncodeSharedBlock(b);
-  EXPECT_EQ(DecodeInt16(&bytes[bytes.size() - 2]), 1);
-  bytes.resize(bytes.size() - 2);
-  EncodeUint32(&bytes[6], static_cast<uint32_t>(bytes.size() - 10));
-  std::string error;
-  auto older = DecodeSharedBlock(bytes, error);
-  ASSERT_TRUE(older) << error;
-  EXPECT_EQ(older->range_chosen, 0);
-  older->range_chosen = 1;
-  EXPECT_EQ(*older, b);
-
-  // One byte of it is a cut block, not a missing field.
-  bytes.push_back('\x01');
-  EncodeUint32(&bytes[6], static_cast<uint32_t>(bytes.size() - 10));
-  EXPECT_FALSE(DecodeSharedBlock(bytes, error));
+// Fields 60 (range chosen) and 61 (reports of the batch) came after field 59, in that order:
+// they are the last four bytes, and a block that ends before either (from a program made
+// before it) reads it as 0. Part of a field is a cut block, not a missing field.
+TEST(SharedBlock, TheTrailingFieldsAreLastAndMayBeMissing) {
+  const SharedBlock b = FullBlock();
+  const std::string bytes = EncodeSharedBlock(b);
+  EXPECT_EQ(DecodeInt16(&bytes[bytes.size() - 4]), 1);
+  EXPECT_EQ(DecodeInt16(&bytes[bytes.size() - 2]), 12);
+  struct Case {
+    size_t cut;  // bytes off the end
+    bool read;
+    int16_t range_chosen, batch_reports;
+  };
+  const Case cases[] = {
+      {0, true, 1, 12}, {2, true, 1, 0}, {4, true, 0, 0}, {1, false, 0, 0}, {3, false, 0, 0}};
+  for (const Case& c : cases) {
+    std::string older = bytes.substr(0, bytes.size() - c.cut);
+    EncodeUint32(&older[6], static_cast<uint32_t>(older.size() - 10));
+    std::string error;
+    auto got = DecodeSharedBlock(older, error);
+    ASSERT_EQ(got.has_value(), c.read) << c.cut << " " << error;
+    if (!got) continue;
+    EXPECT_EQ(got->range_chosen, c.range_chosen) << c.cut;
+    EXPECT_EQ(got->batch_reports, c.batch_reports) << c.cut;
+    got->range_chosen = b.range_chosen;
+    got->batch_reports = b.batch_reports;
+    EXPECT_EQ(*got, b) << c.cut;
+  }
 }
 
 TEST(SharedBlock, DamagedBlocksAreRefused) {
