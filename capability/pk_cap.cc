@@ -768,7 +768,10 @@ void RunCapabilityProgram(Pc& pc, SharedBlock& b) {
       ShowCapabilityScreen(pc, trap, b, data);
     }
   } catch (const AbandonOperation&) {
-    // The batch printout given up at the printer prompt: the walk goes on all the same.
+    // The batch printout given up at the printer prompt: the walk goes on all the same, and
+    // the chart's job, held for this report, ends without it rather than taking in the next
+    // characteristic's printing.
+    if (type == "RNG") pc.printer().EndHeldJob();
   }
   HandBack(pc, trap, b);
 }

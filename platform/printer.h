@@ -25,6 +25,9 @@ class Printer {
   // The job goes on in the program started next (a batch chart and its capability report are
   // one job): this program's next EndJob hands the job on instead of ending it.
   virtual void KeepJobForNextProgram() {}
+  // The job held for this program by the one before ends as it stands, as a job of its own
+  // (a batch printout given up before it printed anything): nothing printed next joins it.
+  virtual void EndHeldJob() { EndJob(); }
   // What the program started next needs to print on where this one stops (the renderer of
   // the session's jobs); none when there is nothing to hand on.
   virtual std::optional<std::string> HandOver() { return std::nullopt; }
@@ -43,9 +46,10 @@ class MemoryPrinter : public Printer {
   // Finished jobs, then the one in progress (if anything was printed since the last end).
   std::vector<Job> jobs() const;
 
-  // The next `times` calls of Write or PrintScreen fail with the DOS code (24 off line, 27 out
-  // of paper, ...) and print nothing; times < 0: every call until ClearFaults.
-  void Fail(int code, int times = 1);
+  // After `after` calls that print, the next `times` calls of Write or PrintScreen fail with
+  // the DOS code (24 off line, 27 out of paper, ...) and print nothing; times < 0: every call
+  // until ClearFaults.
+  void Fail(int code, int times = 1, int after = 0);
   void ClearFaults() { fail_times_ = 0; }
   // Calls that failed so far.
   int failures() const { return failures_; }
@@ -57,6 +61,7 @@ class MemoryPrinter : public Printer {
   bool open_ = false;
   int fail_code_ = 0;
   int fail_times_ = 0;
+  int fail_after_ = 0;
   int failures_ = 0;
 };
 

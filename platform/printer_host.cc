@@ -484,6 +484,18 @@ void HostPrinter::EndJob() {
   Spawn(args, wait_);
 }
 
+void HostPrinter::EndHeldJob() {
+  // Taken up as the next printing would take it up; a state file that cannot be read leaves
+  // nothing to end.
+  if (!open_) {
+    try {
+      ResumeHeldJob(Settings());
+    } catch (const DosError&) {
+    }
+  }
+  EndJob();
+}
+
 std::unique_ptr<Printer> MakeHostPrinter(const std::string& program_dir,
                                          const std::optional<std::string>& handed,
                                          bool unattended) {

@@ -42,6 +42,7 @@ class HostPrinter : public Printer {
   // EndJob then leaves the job's state in the folder (HELD-JOB), and the first printing of
   // the next printer on that folder appends to the same job.
   void KeepJobForNextProgram() override { keep_ = true; }
+  void EndHeldJob() override;
   // The session's renderer, for the program started next.
   std::optional<std::string> HandOver() override { return spooler_.HandOver(); }
 

@@ -24,6 +24,7 @@ class SharedPrinter : public Printer {
   void Write(std::string_view bytes) override { to_.Write(bytes); }
   void PrintScreen(const Bitmap& screen) override { to_.PrintScreen(screen); }
   void EndJob() override { to_.EndJob(); }
+  void EndHeldJob() override { to_.EndHeldJob(); }
 
  private:
   Printer& to_;
