@@ -134,11 +134,6 @@ bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   return true;
 }
 
-// The picture as the screen showed it: pixels stretched to a 4:3 screen.
-spc::Bitmap ScreenPicture(const spc::Bitmap& b) {
-  return spc::ScaleBitmap(b, b.width, b.width * 3 / 4);
-}
-
 // The screen picture black on white, for the PDF.
 cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height);
@@ -302,7 +297,7 @@ int RenderJob(Job& job) {
   for (const spc::PrintedPage& page : spc::LayOutJob(bytes, offsets)) {
     if (page.picture >= 0) {
       const spc::Bitmap screen =
-          ScreenPicture(job.pictures[static_cast<size_t>(page.picture)].bitmap);
+          spc::AsShownOnScreen(job.pictures[static_cast<size_t>(page.picture)].bitmap);
       cairo_surface_t* picture = PictureSurface(screen);
       DrawPicturePage(cr, picture);
       cairo_surface_destroy(picture);
