@@ -30,7 +30,13 @@ void MemoryPrinter::Write(std::string_view bytes) {
 void MemoryPrinter::PrintScreen(const Bitmap& screen) {
   CheckFault();
   current_.screens.push_back(screen);
+  current_.headed.push_back(false);
   open_ = true;
+}
+
+void MemoryPrinter::PrintReportPicture(const Bitmap& picture) {
+  PrintScreen(picture);
+  current_.headed.back() = true;
 }
 
 void MemoryPrinter::EndJob() {

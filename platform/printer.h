@@ -20,6 +20,9 @@ class Printer {
   virtual void Write(std::string_view bytes) = 0;
   // The print-screen service: the picture goes into the current job as a page of its own.
   virtual void PrintScreen(const Bitmap& screen) = 0;
+  // A picture for a report page: the lines printed since the sheet began are its heading and
+  // share its sheet (a screen print takes a sheet of its own).
+  virtual void PrintReportPicture(const Bitmap& picture) { PrintScreen(picture); }
   // The program is done with the printer for now: the job so far is complete.
   virtual void EndJob() = 0;
   // The job goes on in the program started next (a batch chart and its capability report are
@@ -39,9 +42,11 @@ class MemoryPrinter : public Printer {
   struct Job {
     std::string bytes;
     std::vector<Bitmap> screens;
+    std::vector<bool> headed;  // for each screen: a report picture, headed by the lines before
   };
   void Write(std::string_view bytes) override;
   void PrintScreen(const Bitmap& screen) override;
+  void PrintReportPicture(const Bitmap& picture) override;
   void EndJob() override;
   // Finished jobs, then the one in progress (if anything was printed since the last end).
   std::vector<Job> jobs() const;
