@@ -595,13 +595,55 @@ void DrawNormalPlot(Canvas& c, const SharedBlock& b, const CapabilityData& data)
 
 // --- Printing and the screens ----------------------------------------------------------------
 
+// The head of a printed report: the report heading and the title centred, then the product,
+// study, characteristic, units and samples; lines ending CR LF.
+std::string PrintedHead(const SharedBlock& b, std::string_view title) {
+  std::string out;
+  const auto line = [&](const std::string& text) { out += text + "\r\n"; };
+  const auto centred = [&](std::string_view text) {
+    line(std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)),
+                     ' ') +
+         std::string(text));
+  };
+  centred(Trim(b.report_heading));
+  centred(title);
+  line("");
+  line(PrintUsing("PRODUCT : \\              \\  IDENTIFICATION: &",
+                  {b.product_name, b.product_id}));
+  line(PrintUsing("STUDY NO. : ###   CHARACTERISTIC NO. ##  &",
+                  {static_cast<int>(b.study_number), static_cast<int>(b.characteristic_number),
+                   Trim(b.characteristic_name)}));
+  line("UNITS: " + Trim(b.units));
+  line(PrintUsing("SAMPLES ##### TO #####   & TO &",
+                  {static_cast<int>(b.range_from), static_cast<int>(b.range_to), b.range_start_date,
+                   b.range_end_date}));
+  return out;
+}
+
 void Print(Pc& pc, ErrorTrap& trap, Place place, const std::string& bytes) {
   Guarded(trap, PlaceNumber(place), [&] { pc.printer().Write(bytes); });
 }
 
-void PrintGraphicsScreen(Pc& pc, ErrorTrap& trap) {
+// The graphics report as a report page: the printed head (and a note the screen gives on
+// row 1) over the picture without the screen's own heading rows and its keys' row, so that
+// no key is printed on paper; then a form feed.
+void PrintGraphicsReport(Pc& pc, ErrorTrap& trap, const SharedBlock& b, const CapabilityData& data,
+                         std::string_view title) {
+  std::string head = PrintedHead(b, title);
+  if (data.limits.Crossed()) head += "THE LIMITS CROSS: USL BELOW LSL\r\n";
+  Print(pc, trap, Place::kCapPrint, head + "\r\n");
+  const Graphics& g = pc.graphics();
+  Bitmap picture = g.frame();
+  const auto clear_rows = [&](int from_row, int to_row) {
+    const int y0 = (from_row - 1) * g.cell_height();
+    const int y1 = std::min(picture.height, to_row * g.cell_height());
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < picture.width; ++x) picture.set(x, y, 0);
+  };
+  clear_rows(1, 2);
+  clear_rows(kScreenRows, kScreenRows);
   Guarded(trap, PlaceNumber(Place::kCapPrintScreen),
-          [&] { pc.printer().PrintScreen(pc.graphics().frame()); });
+          [&] { pc.printer().PrintReportPicture(picture); });
   Print(pc, trap, Place::kCapPrint, "\f");
 }
 
@@ -719,25 +761,8 @@ CapabilityData CapabilityDataOf(const SharedBlock& b) {
 }
 
 std::string CapabilityPrintout(const SharedBlock& b, const CapabilityData& data) {
-  std::string out;
+  std::string out = PrintedHead(b, "CAPABILITY REPORT");
   const auto line = [&](const std::string& text) { out += text + "\r\n"; };
-  const auto centred = [&](const std::string& text) {
-    line(std::string(static_cast<size_t>(std::max(0, (80 - static_cast<int>(text.size())) / 2)),
-                     ' ') +
-         text);
-  };
-  centred(Trim(b.report_heading));
-  centred("CAPABILITY REPORT");
-  line("");
-  line(PrintUsing("PRODUCT : \\              \\  IDENTIFICATION: &",
-                  {b.product_name, b.product_id}));
-  line(PrintUsing("STUDY NO. : ###   CHARACTERISTIC NO. ##  &",
-                  {static_cast<int>(b.study_number), static_cast<int>(b.characteristic_number),
-                   Trim(b.characteristic_name)}));
-  line("UNITS: " + Trim(b.units));
-  line(PrintUsing("SAMPLES ##### TO #####   & TO &",
-                  {static_cast<int>(b.range_from), static_cast<int>(b.range_to), b.range_start_date,
-                   b.range_end_date}));
   line("");
   for (const std::string& l : CapabilityLines(b, data)) line(l.empty() ? l : "     " + l);
   line("");
@@ -763,12 +788,18 @@ void RunCapabilityProgram(Pc& pc, SharedBlock& b) {
       } else {
         DrawNormalPlot(c, b, data);
       }
-      KeyLoop(pc, trap, [&] { PrintGraphicsScreen(pc, trap); });
+      KeyLoop(pc, trap, [&] {
+        PrintGraphicsReport(pc, trap, b, data,
+                            type == "HIS" ? "HISTOGRAM" : "NORMAL PROBABILITY PLOT");
+      });
     } else {
       ShowCapabilityScreen(pc, trap, b, data);
     }
   } catch (const AbandonOperation&) {
-    // The batch printout given up at the printer prompt: the walk goes on all the same.
+    // The batch printout given up at the printer prompt: the walk goes on all the same, and
+    // the chart's job, held for this report, ends without it rather than taking in the next
+    // characteristic's printing.
+    if (type == "RNG") pc.printer().EndHeldJob();
   }
   HandBack(pc, trap, b);
 }

@@ -140,6 +140,16 @@ bool WriteScreenPng(const TextDisplay& display, const std::string& path, std::st
   return WritePng(ScreenImage(display), path, error);
 }
 
+Bitmap AsShownOnScreen(const Bitmap& frame) {
+  return ScaleBitmap(frame, frame.width, frame.width * 3 / 4);
+}
+
+RgbImage ShownScreenImage(const TextDisplay& display) {
+  const Graphics& g = display.graphics();
+  if (g.graphics()) return ImageOfBitmap(AsShownOnScreen(g.frame()));
+  return ScreenImage(display);
+}
+
 GraphicsChoice ChooseGraphics(const char* setting, const char* term, const char* tmux,
                               const char* kitty_window_id, const char* term_program) {
   const std::string_view s = setting ? setting : "";

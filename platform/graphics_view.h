@@ -38,6 +38,11 @@ std::vector<ViewCell> CellsOfGraphics(const Graphics& graphics, CellArt art);
 RgbImage ScreenImage(const TextDisplay& display);
 // Writes ScreenImage as a PNG file; false with the reason in error.
 bool WriteScreenPng(const TextDisplay& display, const std::string& path, std::string& error);
+// A graphics framebuffer as the 4:3 screen showed it (640 x 200 to 640 x 480, 720 x 348 to
+// 720 x 540): the one stretch of every picture of a screen a user is given (printed or dumped).
+Bitmap AsShownOnScreen(const Bitmap& frame);
+// ScreenImage with a graphics screen stretched by AsShownOnScreen.
+RgbImage ShownScreenImage(const TextDisplay& display);
 
 enum class ImageProtocol { kNone, kSixel, kKitty };
 

@@ -20,11 +20,17 @@ class Printer {
   virtual void Write(std::string_view bytes) = 0;
   // The print-screen service: the picture goes into the current job as a page of its own.
   virtual void PrintScreen(const Bitmap& screen) = 0;
+  // A picture for a report page: the lines printed since the sheet began are its heading and
+  // share its sheet (a screen print takes a sheet of its own).
+  virtual void PrintReportPicture(const Bitmap& picture) { PrintScreen(picture); }
   // The program is done with the printer for now: the job so far is complete.
   virtual void EndJob() = 0;
   // The job goes on in the program started next (a batch chart and its capability report are
   // one job): this program's next EndJob hands the job on instead of ending it.
   virtual void KeepJobForNextProgram() {}
+  // The job held for this program by the one before ends as it stands, as a job of its own
+  // (a batch printout given up before it printed anything): nothing printed next joins it.
+  virtual void EndHeldJob() { EndJob(); }
   // What the program started next needs to print on where this one stops (the renderer of
   // the session's jobs); none when there is nothing to hand on.
   virtual std::optional<std::string> HandOver() { return std::nullopt; }
@@ -36,16 +42,19 @@ class MemoryPrinter : public Printer {
   struct Job {
     std::string bytes;
     std::vector<Bitmap> screens;
+    std::vector<bool> headed;  // for each screen: a report picture, headed by the lines before
   };
   void Write(std::string_view bytes) override;
   void PrintScreen(const Bitmap& screen) override;
+  void PrintReportPicture(const Bitmap& picture) override;
   void EndJob() override;
   // Finished jobs, then the one in progress (if anything was printed since the last end).
   std::vector<Job> jobs() const;
 
-  // The next `times` calls of Write or PrintScreen fail with the DOS code (24 off line, 27 out
-  // of paper, ...) and print nothing; times < 0: every call until ClearFaults.
-  void Fail(int code, int times = 1);
+  // After `after` calls that print, the next `times` calls of Write or PrintScreen fail with
+  // the DOS code (24 off line, 27 out of paper, ...) and print nothing; times < 0: every call
+  // until ClearFaults.
+  void Fail(int code, int times = 1, int after = 0);
   void ClearFaults() { fail_times_ = 0; }
   // Calls that failed so far.
   int failures() const { return failures_; }
@@ -57,6 +66,7 @@ class MemoryPrinter : public Printer {
   bool open_ = false;
   int fail_code_ = 0;
   int fail_times_ = 0;
+  int fail_after_ = 0;
   int failures_ = 0;
 };
 

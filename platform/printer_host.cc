@@ -360,16 +360,19 @@ void HostPrinter::OpenJob(const PrinterSettings& settings) {
   job_settings_ = settings;
   written_ = 0;
   picture_offsets_.clear();
+  picture_headed_.clear();
   open_ = true;
 }
 
 // HELD-JOB holds, a line each: the job's byte file name in the folder, the number of screen
-// prints, and the bytes of the job sent before each. The pictures' files follow from the
-// job's name, so that the file names nothing outside the folder.
+// prints, and the bytes of the job sent before each (followed by " H" for a report picture).
+// The pictures' files follow from the job's name, so that the file names nothing outside
+// the folder.
 bool HostPrinter::HoldJob() {
   std::string state = job_.substr(job_.find_last_of('/') + 1) + "\n";
   state += std::to_string(picture_offsets_.size()) + "\n";
-  for (size_t offset : picture_offsets_) state += std::to_string(offset) + "\n";
+  for (size_t k = 0; k < picture_offsets_.size(); ++k)
+    state += std::to_string(picture_offsets_[k]) + (picture_headed_[k] ? " H\n" : "\n");
   const std::string held = job_settings_.folder + "/" + kHeldJob;
   return ReplaceFile(held, state);
 }
@@ -401,9 +404,12 @@ bool HostPrinter::ResumeHeldJob(const PrinterSettings& settings) {
     return false;
   }
   std::vector<size_t> offsets;
+  std::vector<bool> headed;
   for (size_t i = 2; i < lines.size(); ++i) {
     const unsigned long long offset = std::strtoull(lines[i].c_str(), &end, 10);
-    if (*end != '\0' || lines[i].empty() || offset > static_cast<unsigned long long>(st.st_size) ||
+    headed.push_back(std::string_view(end) == " H");
+    if ((*end != '\0' && !headed.back()) || lines[i].empty() ||
+        offset > static_cast<unsigned long long>(st.st_size) ||
         (!offsets.empty() && offset < offsets.back())) {
       ::close(fd);
       return false;
@@ -416,6 +422,7 @@ bool HostPrinter::ResumeHeldJob(const PrinterSettings& settings) {
   job_settings_ = settings;
   written_ = static_cast<size_t>(st.st_size);
   picture_offsets_ = std::move(offsets);
+  picture_headed_ = std::move(headed);
   open_ = true;
   return true;
 }
@@ -446,13 +453,22 @@ void HostPrinter::Write(std::string_view bytes) {
   Append(bytes);
 }
 
-void HostPrinter::PrintScreen(const Bitmap& screen) {
+void HostPrinter::AddPicture(const Bitmap& screen, bool headed) {
   const PrinterSettings settings = Settings();
   if (settings.fault) throw DosError(settings.fault, "printer");
   if (!open_) OpenJob(settings);
   const std::string picture = PictureFile(job_, static_cast<int>(picture_offsets_.size()) + 1);
   if (!WritePbm(picture, screen)) Fail(errno, "cannot write " + picture);
   picture_offsets_.push_back(written_);
+  picture_headed_.push_back(headed);
+}
+
+void HostPrinter::PrintScreen(const Bitmap& screen) {
+  AddPicture(screen, false);
+}
+
+void HostPrinter::PrintReportPicture(const Bitmap& picture) {
+  AddPicture(picture, true);
 }
 
 void HostPrinter::EndJob() {
@@ -468,8 +484,9 @@ void HostPrinter::EndJob() {
   last_job_ = job_;
   std::vector<std::string> args = {job_};
   for (size_t k = 0; k < picture_offsets_.size(); ++k) {
-    args.insert(args.end(), {"--picture", std::to_string(picture_offsets_[k]),
-                             PictureFile(job_, static_cast<int>(k) + 1)});
+    args.insert(args.end(),
+                {picture_headed_[k] ? "--report-picture" : "--picture",
+                 std::to_string(picture_offsets_[k]), PictureFile(job_, static_cast<int>(k) + 1)});
   }
   if (job_settings_.queue) {
     args.push_back("--queue");
@@ -482,6 +499,18 @@ void HostPrinter::EndJob() {
   // A helper of its own: the tests' printer, or no session renderer could be started.
   args.insert(args.begin(), renderer_);
   Spawn(args, wait_);
+}
+
+void HostPrinter::EndHeldJob() {
+  // Taken up as the next printing would take it up; a state file that cannot be read leaves
+  // nothing to end.
+  if (!open_) {
+    try {
+      ResumeHeldJob(Settings());
+    } catch (const DosError&) {
+    }
+  }
+  EndJob();
 }
 
 std::unique_ptr<Printer> MakeHostPrinter(const std::string& program_dir,

@@ -38,10 +38,12 @@ class HostPrinter : public Printer {
 
   void Write(std::string_view bytes) override;
   void PrintScreen(const Bitmap& screen) override;
+  void PrintReportPicture(const Bitmap& picture) override;
   void EndJob() override;
   // EndJob then leaves the job's state in the folder (HELD-JOB), and the first printing of
   // the next printer on that folder appends to the same job.
   void KeepJobForNextProgram() override { keep_ = true; }
+  void EndHeldJob() override;
   // The session's renderer, for the program started next.
   std::optional<std::string> HandOver() override { return spooler_.HandOver(); }
 
@@ -64,6 +66,7 @@ class HostPrinter : public Printer {
   // False when the state file cannot be written.
   bool HoldJob();
   void Append(std::string_view bytes);
+  void AddPicture(const Bitmap& picture, bool headed);
 
   std::string settings_file_;
   std::string renderer_;
@@ -77,6 +80,7 @@ class HostPrinter : public Printer {
   int fd_ = -1;
   size_t written_ = 0;
   std::vector<size_t> picture_offsets_;  // bytes of the job sent before each screen print
+  std::vector<bool> picture_headed_;     // for each: a report picture (PrintReportPicture)
   std::string last_job_;
 };
 

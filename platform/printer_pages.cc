@@ -25,25 +25,31 @@ class Sheet {
   void Tab() { col_ = std::min(kPrinterColumns, (col_ / 8 + 1) * 8); }
   // The sheet leaves the printer; one without a mark is not kept.
   void Eject() {
-    if (marked_) {
-      PrintedPage page;
-      for (const std::string& l : grid_) {
-        const size_t end = l.find_last_not_of(' ');
-        page.lines.push_back(end == std::string::npos ? "" : l.substr(0, end + 1));
-      }
-      while (!page.lines.empty() && page.lines.back().empty()) page.lines.pop_back();
-      out_.push_back(std::move(page));
-    }
+    if (marked_) out_.push_back(PrintedPage{Lines(), -1});
     Clear();
   }
-  void Picture(int index) {
-    Eject();
+  void Picture(int index, bool headed) {
     PrintedPage page;
     page.picture = index;
+    if (headed && marked_) {
+      page.lines = Lines();
+      Clear();
+    } else {
+      Eject();
+    }
     out_.push_back(page);
   }
 
  private:
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const std::string& l : grid_) {
+      const size_t end = l.find_last_not_of(' ');
+      lines.push_back(end == std::string::npos ? "" : l.substr(0, end + 1));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+  }
   void Clear() {
     grid_.assign(kPrinterLines, std::string(kPrinterColumns, ' '));
     line_ = 0;
@@ -60,13 +66,15 @@ class Sheet {
 }  // namespace
 
 std::vector<PrintedPage> LayOutJob(std::string_view bytes,
-                                   const std::vector<size_t>& picture_offsets) {
+                                   const std::vector<size_t>& picture_offsets,
+                                   const std::vector<bool>& headed) {
   std::vector<PrintedPage> pages;
   Sheet sheet(pages);
   size_t next_picture = 0;
   for (size_t i = 0; i <= bytes.size(); ++i) {
     while (next_picture < picture_offsets.size() && picture_offsets[next_picture] <= i) {
-      sheet.Picture(static_cast<int>(next_picture));
+      sheet.Picture(static_cast<int>(next_picture),
+                    next_picture < headed.size() && headed[next_picture]);
       ++next_picture;
     }
     if (i == bytes.size()) break;

@@ -20,15 +20,18 @@ inline constexpr double kPrinterPitch = 6.3;
 inline constexpr int kPrinterMarginColumns = 9;
 
 struct PrintedPage {
-  // The page's lines as CP437 bytes, trailing blanks taken off; empty for a picture page.
+  // The page's lines as CP437 bytes, trailing blanks taken off; on a picture page, the
+  // heading of a report picture (empty for a screen print).
   std::vector<std::string> lines;
   int picture = -1;  // the index of the print-screen picture that fills the page, or -1
 };
 
 // The sheets of a job: `bytes` as sent, and picture k printed when the first
-// picture_offsets[k] bytes had been sent (offsets in ascending order). Sheets without a mark
-// on them are left out; a job without any mark gives one blank sheet.
+// picture_offsets[k] bytes had been sent (offsets in ascending order); a picture k with
+// headed[k] (a report picture) takes the lines of the sheet it comes on as its heading.
+// Sheets without a mark on them are left out; a job without any mark gives one blank sheet.
 std::vector<PrintedPage> LayOutJob(std::string_view bytes,
-                                   const std::vector<size_t>& picture_offsets);
+                                   const std::vector<size_t>& picture_offsets,
+                                   const std::vector<bool>& headed = {});
 
 }  // namespace spc

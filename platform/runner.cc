@@ -152,7 +152,7 @@ struct ProgramRun {
 
 void DumpPng(const ProgramRun& run) {
   if (std::string error;
-      run.cl.dump_png && !WriteScreenPng(run.pc.display(), *run.cl.dump_png, error)) {
+      run.cl.dump_png && !WritePng(ShownScreenImage(run.pc.display()), *run.cl.dump_png, error)) {
     Complain(run.name, error);
   }
 }

@@ -7,11 +7,13 @@
 // until the session closes it or none came for IDLE_SECONDS (kRendererIdleSeconds). Run by hand, or
 // by the tests' printer, it renders one job:
 //
-//   spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue [--destination NAME]]
+//   spc-print JOB.PRN [--picture|--report-picture OFFSET FILE.PBM]... [--queue [--destination
+//   NAME]]
 //
 // Text sheets are set in a monospace font, 80 columns by 66 lines, with the code page 437
-// characters drawn as they look on the PC; each print-screen picture becomes a sheet of its
-// own and a PNG beside the PDF (JOB-1.PNG, ...), and its PBM is removed. --queue hands the
+// characters drawn as they look on the PC; each picture becomes a landscape sheet of its own
+// (a report picture under the lines of the sheet it came on, as its heading) and a PNG beside
+// the PDF (JOB-1.PNG, ...), and its PBM is removed. --queue hands the
 // PDF to the system's print queue (lp). Exit status 0 when the PDF was written. No file is
 // written through a link.
 #include <cairo-pdf.h>
@@ -24,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -54,6 +58,7 @@ constexpr char kFont[] = "DejaVu Sans Mono";
 
 struct Picture {
   size_t offset = 0;
+  bool headed = false;  // a report picture
   std::string pbm;
   spc::Bitmap bitmap;
   bool read = false;  // the file was a picture
@@ -134,11 +139,6 @@ bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   return true;
 }
 
-// The picture as the screen showed it: pixels stretched to a 4:3 screen.
-spc::Bitmap ScreenPicture(const spc::Bitmap& b) {
-  return spc::ScaleBitmap(b, b.width, b.width * 3 / 4);
-}
-
 // The screen picture black on white, for the PDF.
 cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height);
@@ -161,7 +161,8 @@ cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
   return s;
 }
 
-void DrawTextPage(cairo_t* cr, const spc::PrintedPage& page) {
+// The lines in the printer's font and pitch, the first at `top`.
+void DrawLines(cairo_t* cr, const std::vector<std::string>& lines, double top) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   // The face is looked up once a process: a renderer that renders many jobs matches the font
   // (fontconfig) and loads it (FreeType) only for its first.
@@ -176,9 +177,9 @@ void DrawTextPage(cairo_t* cr, const spc::PrintedPage& page) {
   cairo_matrix_init_scale(&font, kFontSize * spc::kPrinterPitch / m.x_advance, kFontSize);
   cairo_set_font_matrix(cr, &font);
   const double left = spc::kPrinterMarginColumns * spc::kPrinterPitch;
-  for (size_t line = 0; line < page.lines.size(); ++line) {
-    const std::string& text = page.lines[line];
-    const double baseline = kTopMargin + kLineHeight * (static_cast<double>(line) + 0.8);
+  for (size_t line = 0; line < lines.size(); ++line) {
+    const std::string& text = lines[line];
+    const double baseline = top + kLineHeight * (static_cast<double>(line) + 0.8);
     // The whole line in one run, blanks included: the font is monospace, so every
     // character keeps its column, and a text extractor reads the blanks as written.
     std::string utf8;
@@ -188,21 +189,52 @@ void DrawTextPage(cairo_t* cr, const spc::PrintedPage& page) {
   }
 }
 
-void DrawPicturePage(cairo_t* cr, cairo_surface_t* picture) {
-  const double w = cairo_image_surface_get_width(picture);
-  const double h = cairo_image_surface_get_height(picture);
-  const double scale = (kPageWidth - 72) / w;
+void DrawTextPage(cairo_t* cr, const std::vector<std::string>& lines) {
+  DrawLines(cr, lines, kTopMargin);
+}
+
+// The rows [first, last] of the picture that hold a mark: blank screen rows above and below
+// (a report picture's heading and key rows left out) take no room on the sheet.
+std::pair<int, int> InkedRows(const spc::Bitmap& b) {
+  const auto inked = [&](int y) {
+    const uint8_t* row = b.pixels.data() + static_cast<size_t>(b.width) * static_cast<size_t>(y);
+    return std::any_of(row, row + b.width, [](uint8_t p) { return p != 0; });
+  };
+  int first = 0, last = b.height - 1;
+  while (first < last && !inked(first)) ++first;
+  while (last > first && !inked(last)) --last;
+  return {first, last};
+}
+
+// A landscape sheet: the heading lines at the top, then the picture as large as the rest of
+// the sheet holds, in a frame that keeps a margin round it so that no label touches it.
+void DrawPicturePage(cairo_t* cr, cairo_surface_t* picture, const spc::Bitmap& screen,
+                     const std::vector<std::string>& heading) {
+  constexpr double kMargin = 36, kPadding = 8;
+  const double page_w = kPageHeight, page_h = kPageWidth;
+  double top = kMargin;
+  if (!heading.empty()) {
+    DrawLines(cr, heading, top);
+    top += kLineHeight * static_cast<double>(heading.size()) + kPadding;
+  }
+  const auto [first, last] = InkedRows(screen);
+  const double w = screen.width, h = last - first + 1;
+  const double room_w = page_w - 2 * kMargin - 2 * kPadding;
+  const double room_h = page_h - kMargin - top - 2 * kPadding;
+  const double scale = std::min(room_w / w, room_h / h);
+  const double left = (page_w - w * scale) / 2, y = top + kPadding;
   cairo_save(cr);
-  cairo_translate(cr, 36, 36);
+  cairo_translate(cr, left, y);
   cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_set_source_surface(cr, picture, 0, -first);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_set_line_width(cr, 0.5);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_rectangle(cr, 36, 36, w * scale, h * scale);
+  cairo_rectangle(cr, left - kPadding, y - kPadding, w * scale + 2 * kPadding,
+                  h * scale + 2 * kPadding);
   cairo_stroke(cr);
 }
 
@@ -230,7 +262,7 @@ int Queue(const std::string& pdf, const std::string& destination) {
 }
 
 int Usage() {
-  std::cerr << "usage: spc-print JOB.PRN [--picture OFFSET FILE.PBM]... [--queue "
+  std::cerr << "usage: spc-print JOB.PRN [--picture|--report-picture OFFSET FILE.PBM]... [--queue "
                "[--destination NAME]]\n       spc-print --spool [IDLE_SECONDS]\n";
   return 2;
 }
@@ -247,8 +279,9 @@ std::optional<Job> ParseJob(const std::vector<std::string>& args) {
   Job job;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--picture" && i + 2 < args.size()) {
+    if ((a == "--picture" || a == "--report-picture") && i + 2 < args.size()) {
       Picture p;
+      p.headed = a == "--report-picture";
       p.offset = std::strtoull(args[i + 1].c_str(), nullptr, 10);
       p.pbm = args[i + 2];
       job.pictures.push_back(p);
@@ -287,7 +320,9 @@ int RenderJob(Job& job) {
                                ? path.substr(0, dot)
                                : path;
   std::vector<size_t> offsets;
+  std::vector<bool> headed;
   for (Picture& p : job.pictures) {
+    headed.push_back(p.headed);
     p.read = ReadPbm(p.pbm, p.bitmap);
     if (!p.read) p.bitmap = spc::Bitmap(640, 200);
     offsets.push_back(p.offset);
@@ -299,19 +334,21 @@ int RenderJob(Job& job) {
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(Gather, &out, kPageWidth, kPageHeight);
   cairo_t* cr = cairo_create(surface);
-  for (const spc::PrintedPage& page : spc::LayOutJob(bytes, offsets)) {
+  for (const spc::PrintedPage& page : spc::LayOutJob(bytes, offsets, headed)) {
     if (page.picture >= 0) {
       const spc::Bitmap screen =
-          ScreenPicture(job.pictures[static_cast<size_t>(page.picture)].bitmap);
+          spc::AsShownOnScreen(job.pictures[static_cast<size_t>(page.picture)].bitmap);
       cairo_surface_t* picture = PictureSurface(screen);
-      DrawPicturePage(cr, picture);
+      cairo_pdf_surface_set_size(surface, kPageHeight, kPageWidth);
+      DrawPicturePage(cr, picture, screen, page.lines);
       cairo_surface_destroy(picture);
       const std::string png = base + "-" + std::to_string(page.picture + 1) + ".PNG";
       std::optional<std::string> encoded = spc::EncodePrintedPng(screen);
       if (!encoded || !WriteNewFile(png, *encoded))
         std::cerr << "spc-print: cannot write " << png << "\n";
     } else {
-      DrawTextPage(cr, page);
+      cairo_pdf_surface_set_size(surface, kPageWidth, kPageHeight);
+      DrawTextPage(cr, page.lines);
     }
     cairo_show_page(cr);
   }

@@ -153,6 +153,52 @@ TEST(PkCap, HistogramShowsTheCountsOfItsCells) {
   EXPECT_EQ(PrinterOf(u).jobs()[0].screens.size(), 1u);
 }
 
+// P prints a report page: the head as text, then the picture without the screen's heading
+// rows and its keys' row (the screen keeps them), then a form feed.
+TEST(PkCap, GraphicsReportsPrintAsReportPages) {
+  struct Case {
+    const char* type;
+    const char* display;
+    const char* title;
+  };
+  const Case cases[] = {{"HIS", "C", "HISTOGRAM"},
+                        {"HIS", "H", "HISTOGRAM"},
+                        {"NORM", "C", "NORMAL PROBABILITY PLOT"}};
+  for (const Case& c : cases) {
+    test::TestPc t;
+    t.Keys("P");
+    SharedBlock b = MichelsonBlock(c.type, 2, "A");
+    b.display_type = c.display;
+    try {
+      RunCapabilityProgram(t.pc(), b);
+    } catch (const KeysExhausted&) {
+    }
+    const auto jobs = PrinterOf(t).jobs();
+    ASSERT_EQ(jobs.size(), 1u) << c.type;
+    ASSERT_EQ(jobs[0].screens.size(), 1u) << c.type;
+    EXPECT_TRUE(jobs[0].headed[0]) << c.type;
+    const std::string& bytes = jobs[0].bytes;
+    for (const std::string& want : {std::string(c.title) + "\r\n", std::string("PRODUCT : LIGHT"),
+                                    std::string("CHARACTERISTIC NO."), std::string("SAMPLES ")})
+      EXPECT_NE(bytes.find(want), std::string::npos) << want << "\n" << bytes;
+    EXPECT_EQ(bytes.back(), '\f');
+    const Graphics& g = t.pc().graphics();
+    const Bitmap& printed = jobs[0].screens[0];
+    const auto inked = [&](const Bitmap& bm, int row) {
+      for (int y = (row - 1) * g.cell_height(); y < std::min(bm.height, row * g.cell_height()); ++y)
+        for (int x = 0; x < bm.width; ++x)
+          if (bm.at(x, y)) return true;
+      return false;
+    };
+    for (int row : {1, 2, 25}) {
+      EXPECT_TRUE(inked(g.frame(), row)) << c.type << c.display << " screen row " << row;
+      EXPECT_FALSE(inked(printed, row)) << c.type << c.display << " printed row " << row;
+    }
+    for (int row = 3; row <= 24; ++row)
+      EXPECT_EQ(inked(printed, row), inked(g.frame(), row)) << c.type << " row " << row;
+  }
+}
+
 TEST(PkCap, NormalPlotGivesTheTestResult) {
   test::TestPc u;
   SharedBlock b = MichelsonBlock("NORM", 2, "A");

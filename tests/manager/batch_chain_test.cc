@@ -141,6 +141,41 @@ TEST_F(BatchChain, TheProductMenuSaysHowManyReportsWerePrinted) {
   }
 }
 
+// The printer fails as PK-CAP starts the first capability report (after the chart's picture
+// and its empty lines) and the user gives that report up with F2: the first chart's job ends
+// without it, and the next characteristic's chart and report make a job of their own.
+TEST_F(BatchChain, ACapabilityPrintoutGivenUpEndsTheChartsJob) {
+  AddProduct({"TTTTTTTT", "TTTTTTTT"});
+  AddProduct({"TTTTTTTT"});
+  m.printer().Fail(25, 1, 2);
+  test::RunResult run = Start("\"7\" Enter F2");
+  EXPECT_EQ(run.ending, test::Ending::kKeysExhausted);
+  EXPECT_NE(run.screen.find("PRODUCT MENU"), std::string::npos) << run.screen;
+  EXPECT_EQ(m.printer().failures(), 1);
+
+  struct Want {
+    const char* product;
+    const char* characteristic;
+    bool report;
+  };
+  const Want wants[] = {
+      {"PART 1", "DIM 1", false}, {"PART 1", "DIM 2", true}, {"PART 2", "DIM 1", true}};
+  const auto jobs = m.printer().jobs();
+  ASSERT_EQ(jobs.size(), std::size(wants));
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    EXPECT_EQ(jobs[j].screens.size(), 1u) << j;
+    EXPECT_EQ(jobs[j].bytes.find("CAPABILITY REPORT") != std::string::npos, wants[j].report)
+        << j << "\n"
+        << jobs[j].bytes;
+    if (!wants[j].report) continue;
+    EXPECT_NE(jobs[j].bytes.find(wants[j].product), std::string::npos) << jobs[j].bytes;
+    EXPECT_NE(jobs[j].bytes.find(std::string("CHARACTERISTIC NO.  ") + wants[j].characteristic[4] +
+                                 "  " + wants[j].characteristic),
+              std::string::npos)
+        << jobs[j].bytes;
+  }
+}
+
 TEST_F(BatchChain, F1DuringTheWalkStartsThePackageMenu) {
   AddProduct({"TTTT"});
   Start("\"7\" Enter F1");

@@ -119,6 +119,31 @@ TEST(GraphicsView, PngOfTheFramebufferReadsBack) {
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
 }
 
+// The dumped screen is the 4:3 screen a user saw, as the printer's pictures are: a graphics
+// screen's rows stretched, a text screen as its 9 x 14 cells.
+TEST(GraphicsView, ShownScreenIsStretchedToFourByThree) {
+  struct Case {
+    ScreenMode mode;
+    int width, height;
+    int last_y;  // the picture row the framebuffer's last row ends on
+  };
+  const Case cases[] = {{ScreenMode::kGraphics640, 640, 480, 479},
+                        {ScreenMode::kGraphics720, 720, 540, 539},
+                        {ScreenMode::kText, 720, 350, -1}};
+  for (const Case& c : cases) {
+    TextDisplay d;
+    d.graphics().SetMode(c.mode);
+    if (c.mode != ScreenMode::kText) d.graphics().PSet(5, d.graphics().height() - 1);
+    const RgbImage image = ShownScreenImage(d);
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    if (c.last_y < 0) continue;
+    EXPECT_EQ(image.At(5, c.last_y), 0xFFFFFFu) << c.width;
+    EXPECT_EQ(image.At(5, 0), 0x000000u) << c.width;
+    EXPECT_EQ(image.At(6, c.last_y), 0x000000u) << c.width;
+  }
+}
+
 TEST(GraphicsView, PngOfATextScreenInItsColours) {
   TextDisplay d;
   d.Color(14, 1);

@@ -28,7 +28,9 @@ TEST(PrinterPages, JobsLieOnSheets) {
     const char* name;
     std::string bytes;
     std::vector<size_t> pictures;
-    std::vector<std::vector<std::string>> sheets;  // a picture sheet as {"<picture k>"}
+    // A picture sheet as {"<picture k>", its heading's lines...}.
+    std::vector<std::vector<std::string>> sheets;
+    std::vector<bool> headed = {};
   };
   const std::string full_line(80, 'x');
   std::string many_lines;
@@ -55,13 +57,30 @@ TEST(PrinterPages, JobsLieOnSheets) {
       {"tab to the next eighth column", "A\tB", {}, {{"A       B"}}},
       {"a picture takes a sheet of its own", "TOP\r\n", {5, 5}, {{"TOP"}, {"<0>"}, {"<1>"}}},
       {"text after a picture starts a new sheet", "A", {0}, {{"<0>"}, {"A"}}},
+      {"a report picture takes its sheet's lines as its heading",
+       "HEAD\r\nSUB\r\n",
+       {11},
+       {{"<0>", "HEAD", "SUB"}},
+       {true}},
+      {"a report picture after a form feed has no heading", "A\x0c", {2}, {{"A"}, {"<0>"}}, {true}},
+      {"text after a report picture starts a new sheet",
+       "H\r\nB",
+       {3},
+       {{"<0>", "H"}, {"B"}},
+       {true}},
+      {"only the report picture is headed",
+       "A\r\nB\r\n",
+       {3, 6},
+       {{"A"}, {"<0>"}, {"<1>", "B"}},
+       {false, true}},
   };
   for (const Case& c : cases) {
-    const std::vector<PrintedPage> pages = LayOutJob(c.bytes, c.pictures);
+    const std::vector<PrintedPage> pages = LayOutJob(c.bytes, c.pictures, c.headed);
     std::vector<std::vector<std::string>> got;
     for (const PrintedPage& p : pages) {
       if (p.picture >= 0) {
         got.push_back({"<" + std::to_string(p.picture) + ">"});
+        got.back().insert(got.back().end(), p.lines.begin(), p.lines.end());
       } else {
         got.push_back(p.lines);
       }

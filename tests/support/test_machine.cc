@@ -23,7 +23,9 @@ class SharedPrinter : public Printer {
   explicit SharedPrinter(Printer& to) : to_(to) {}
   void Write(std::string_view bytes) override { to_.Write(bytes); }
   void PrintScreen(const Bitmap& screen) override { to_.PrintScreen(screen); }
+  void PrintReportPicture(const Bitmap& picture) override { to_.PrintReportPicture(picture); }
   void EndJob() override { to_.EndJob(); }
+  void EndHeldJob() override { to_.EndHeldJob(); }
 
  private:
   Printer& to_;
