@@ -52,6 +52,13 @@ SampleSlot DecodeSlot(std::string_view slot) {
   return s;
 }
 
+SampleFlag FlagOf(const SampleRecord& sample, int characteristic) {
+  if (characteristic < 1 || static_cast<size_t>(characteristic) > sample.slots.size())
+    return SampleFlag::kDeleted;
+  const std::string& slot = sample.slots[static_cast<size_t>(characteristic) - 1];
+  return slot.empty() ? SampleFlag::kDeleted : DecodeSampleFlag(slot[kSlotFlagOffset]);
+}
+
 bool IsDeletedStudyMark(std::string_view sample_date) {
   return sample_date.substr(0, kDeletedStudyMark.size()) == kDeletedStudyMark;
 }

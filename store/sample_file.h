@@ -79,6 +79,9 @@ std::string EncodeSlot(const SampleSlot& slot);
 // A slot of at least 25 bytes.
 SampleSlot DecodeSlot(std::string_view slot);
 
+// Characteristic c's flag in a sample; deleted when the record has no slot for c.
+SampleFlag FlagOf(const SampleRecord& sample, int characteristic);
+
 // Whether a sample date is the deleted-study mark (its first three characters are "DLT").
 bool IsDeletedStudyMark(std::string_view sample_date);
 

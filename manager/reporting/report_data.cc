@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "manager/reporting/report_parameters.h"
 #include "manager/state/current_records.h"
 #include "stats/individuals.h"
 #include "store/file_names.h"
@@ -16,13 +15,6 @@ namespace {
 
 constexpr int16_t kBatchAlternative = 220;  // treated as batch reporting; no program sets it
 
-// The flag of characteristic c in a sample record; deleted when the record has no such slot.
-SampleFlag FlagIn(const SampleRecord& r, int characteristic) {
-  if (characteristic < 1 || static_cast<size_t>(characteristic) > r.slots.size())
-    return SampleFlag::kDeleted;
-  return DecodeSampleFlag(r.slots[static_cast<size_t>(characteristic) - 1][kSlotFlagOffset]);
-}
-
 bool DeletedSamplesShown(const SharedBlock& b) {
   return b.display_flags.substr(0, 1) != "F";
 }
@@ -33,56 +25,47 @@ void DefaultSampleRange(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
   OpenSampleFile(pc, s);
   ReadStudyHeader(pc, s);
-  s.sample_count = CountSamples(pc, s);
-  const int ns = s.sample_count;
-  if (ns == 0) {
-    b.range_from = 0;
-    b.range_to = 0;
-    b.non_deleted_count = 0;
-    b.range_start_date.clear();
-    b.range_end_date.clear();
-    return;
-  }
-  b.range_from = static_cast<int16_t>(std::max(ns - UsableRolloverPoint(b.rollover_point) + 1, 1));
-  b.range_to = static_cast<int16_t>(ns);
-  b.range_start_date = ReadSampleRecord(pc, s, b.range_from).date;
-  b.range_end_date = ReadSampleRecord(pc, s, ns).date;
+  const StudyRange study = StoreOf(pc, s).ReadDefaultRange(b.rollover_point);
+  s.sample_count = study.sample_count;
+  b.range_from = static_cast<int16_t>(study.range.from);
+  b.range_to = static_cast<int16_t>(study.range.to);
+  b.range_start_date = study.start_date;
+  b.range_end_date = study.end_date;
+  if (study.sample_count == 0) b.non_deleted_count = 0;
 }
 
 int RetrievalEnd(const SharedBlock& b) {
-  return std::min<int>(b.range_to, b.range_from + kMaxSamples - 1);
+  return LastRetrievedSample(b.range_from, b.range_to);
 }
 
 int CountNonDeleted(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
   int count = 0;
   for (const SampleRecord& r : StoreOf(pc, s).ReadSamples(b.range_from, RetrievalEnd(b)))
-    if (FlagIn(r, b.characteristic_number) == SampleFlag::kValid) ++count;
+    if (FlagOf(r, b.characteristic_number) == SampleFlag::kValid) ++count;
   b.non_deleted_count = static_cast<int16_t>(count);
   return count;
 }
 
 void RetrieveSamples(Pc& pc, ManagerState& s) {
   SharedBlock& b = s.shared;
-  const int c = b.characteristic_number;
-  const int readings = std::clamp<int>(b.readings_per_sample, 0, kMaxReadings);
-  const bool show_deleted = DeletedSamplesShown(b);
+  const std::vector<SampleRecord> records =
+      StoreOf(pc, s).ReadSamples(b.range_from, RetrievalEnd(b));
+  const std::vector<RetrievedSample> samples =
+      RetrieveCharacteristic(records, b.range_from, b.characteristic_number, b.readings_per_sample,
+                             DeletedSamplesShown(b));
   int valid = 0;
+  for (const SampleRecord& r : records)
+    if (FlagOf(r, b.characteristic_number) == SampleFlag::kValid) ++valid;
   int n = 0;
-  for (const SampleRecord& r : StoreOf(pc, s).ReadSamples(b.range_from, RetrievalEnd(b))) {
-    const SampleFlag flag = FlagIn(r, c);
-    if (flag == SampleFlag::kValid) ++valid;
-    if (flag == SampleFlag::kDeleted && !show_deleted) continue;
+  for (const RetrievedSample& sample : samples) {
     ++n;
     const size_t row = static_cast<size_t>(n);
-    b.sample_texts[row] = {r.date, r.time, r.comment};
-    SetRowFlag(b, n, flag);
+    b.sample_texts[row] = {sample.date, sample.time, sample.comment};
+    SetRowFlag(b, n, sample.flag);
     b.readings[row] = {};
-    if (static_cast<size_t>(c) <= r.slots.size() && c >= 1) {
-      const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(c) - 1]);
-      for (int j = 1; j <= readings; ++j)
-        b.readings[row][static_cast<size_t>(j)] = slot.readings[j - 1];
-    }
+    for (int j = 1; j <= kMaxReadings; ++j)
+      b.readings[row][static_cast<size_t>(j)] = sample.readings[static_cast<size_t>(j) - 1];
   }
   b.non_deleted_count = static_cast<int16_t>(valid);
   b.retrieved_count = static_cast<int16_t>(n);
