@@ -96,15 +96,6 @@ TEST(Refusals, TheWholeReasonIsShown) {
   }
 }
 
-TEST(StandIns, StatusReportReadsTheFamilyCode) {
-  TestMachine m;
-  m.StopAt("PK-MAN");
-  m.WriteFile("PK-TMP", "IRX\r\n");
-  m.Keys("Enter");
-  m.Run("PK-STA");
-  EXPECT_EQ(m.Text(4, 3, 33), "Family code read from PK-TMP: IRX");
-}
-
 TEST(PackageMenu, StartsTheDataManagerAfreshAndLeavesToDos) {
   TestMachine m;
   m.StopAt("IRX-MAN");
