@@ -36,7 +36,7 @@ bool Beyond(float v, const ControlValues& cv) {
 void DrawPanel(ChartScreen& s, const ChartData& d, int top, int left, int rows, int cols) {
   Graphics& g = s.g;
   const int x_left = (left - 1) * s.cw + 2, x_right = (left - 1 + cols) * s.cw - 3;
-  const int y_top = (top - 1) * s.ch + 1, y_bottom = (top - 1 + rows) * s.ch - 2;
+  const int y_top = (top - 1) * s.ch + 1, y_bottom = (top - 1 + rows) * s.ch - 1;
   g.Box(x_left, y_top, x_right, y_bottom);
   s.Text(top, left + 1, NumText(d.number) + " " + Trim(d.record.name));
   const int middle = top + rows / 2;
@@ -69,7 +69,7 @@ void DrawPanel(ChartScreen& s, const ChartData& d, int top, int left, int rows, 
   a.x1 = static_cast<int16_t>(x_left + s.cw);
   a.x2 = static_cast<int16_t>((left - 1 + cols - kLabelWidth) * s.cw);
   a.yt = static_cast<int16_t>(top * s.ch + 2);
-  a.yb = static_cast<int16_t>(y_bottom - 3);
+  a.yb = static_cast<int16_t>(y_bottom - 4);
   const auto y_of = [&](float v) { return PointY(a, std::clamp(v, a.vmin, a.vmax)); };
 
   const int label_col = left + cols - kLabelWidth + 1;
@@ -81,15 +81,20 @@ void DrawPanel(ChartScreen& s, const ChartData& d, int top, int left, int rows, 
   } lines[] = {{cv.ucl, kDashed, "UCL" + mark + " " + Value(cv.ucl, d.record)},
                {cv.xbar, kDotted, "CL" + mark + "  " + Centre(cv.xbar, d.record)},
                {cv.lcl, kDashed, "LCL" + mark + " " + Value(cv.lcl, d.record)}};
+  // A panel of three plotting rows has room for the limits' labels only.
+  const bool centre_label = rows > 4;
   int last_row = 0;
   for (const auto& l : lines) {
     const int p = y_of(l.value);
     g.Line(a.x1, p, a.x2, p, 1, l.style);
     const int row = TextRow(s.ch, p);
-    if (row != last_row) s.Text(row, label_col, l.label.substr(0, kLabelWidth - 1));
+    if (&l == &lines[1] && !centre_label) continue;
+    if (row != last_row) s.Text(row, label_col, l.label.substr(0, kLabelWidth - 2));
     last_row = row;
   }
   g.Line(a.x1, a.yt, a.x1, a.yb);
+  // The bottom edge again, where a label's cell took it.
+  g.Line(x_left, y_bottom, x_right, y_bottom);
 
   bool joined = false;
   int last_q = 0, last_p = 0;
@@ -100,7 +105,7 @@ void DrawPanel(ChartScreen& s, const ChartData& d, int top, int left, int rows, 
     const int p = y_of(v);
     if (joined) g.Line(last_q, last_p, q, p);
     g.FillBox(q - 1, p - 1, q + 1, p + 1);
-    if (Beyond(v, cv)) g.Box(q - 3, p - 3, q + 3, p + 3);
+    if (Beyond(v, cv)) g.Box(q - 2, p - 2, q + 2, p + 2);
     joined = true;
     last_q = q;
     last_p = p;
