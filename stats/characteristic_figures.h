@@ -33,8 +33,8 @@ struct CharacteristicFigures {
   bool enough() const { return valid >= 2; }
 };
 
-// Whether a characteristic's tolerance gives a limit: a specified value, or the one
-// specification of a one-sided tolerance, that is not the not-specified mark.
+// Whether a characteristic's tolerance gives a limit: a nominal value, or the one limit of
+// a one-sided tolerance, that is not the unset mark.
 bool HasTolerance(const Characteristic& c);
 
 // The figures of `samples` (in order, as retrieved) of characteristic `c`: readings 1..R of

@@ -140,7 +140,7 @@ std::vector<ReportBlock> StatusBlocks(const VolumeStatus& v) {
                          " IN THE LIBRARY. EACH LATEST STUDY'S LAST SAMPLES (ROLLOVER POINT).",
                      false});
     notes.push_back(
-        {"LIMITS MARKED ' ARE SPECIFIED, THE OTHERS CALCULATED FROM THE SAMPLES.", false});
+        {"LIMITS MARKED ' ARE THE CHARACTERISTIC'S OWN, THE OTHERS CALCULATED.", false});
   }
   if (v.library_part_record)
     notes.push_back({"THE PRODUCT LIBRARY ENDS IN PART OF A RECORD.", false});

@@ -135,7 +135,7 @@ void DrawMultiCharts(Pc& pc, const SharedBlock& b, const StudyCharts& c) {
          "MULTI CHARTS " + Trim(c.product.name) + " STUDY " + NumText(c.study) + " SAMPLES " +
              NumText(c.range.range.from) + "-" + NumText(c.range.range.to) + " " +
              Trim(c.range.start_date) + " TO " + Trim(c.range.end_date));
-  s.Legend("<P> PRINT   <F2> MENU     ' SPECIFIED LIMITS   BOXED POINTS: BEYOND THE LIMITS");
+  s.Legend("<P> PRINT   <F2> MENU     ' THE CHARACTERISTIC'S OWN LIMITS   BOXED: BEYOND THEM");
   const int count = static_cast<int>(c.characteristics.size());
   const PanelGrid grid = GridFor(count);
   const int rows = kPanelRows / grid.rows;

@@ -70,7 +70,9 @@ TEST(CharacteristicFigures, TheReportsNumbersOfHandWorkedSamples) {
     EXPECT_EQ(f.signal, "") << c.name;
     EXPECT_EQ(f.cpk.has_value(), c.has_index) << c.name;
     EXPECT_EQ(f.capability.has_value(), c.has_index) << c.name;
-    if (f.cpk) EXPECT_NEAR(*f.cpk, c.cpk, 2e-6) << c.name;
+    if (f.cpk) {
+      EXPECT_NEAR(*f.cpk, c.cpk, 2e-6) << c.name;
+    }
   }
 }
 

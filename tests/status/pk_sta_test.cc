@@ -104,10 +104,10 @@ TEST_F(StatusReport, AStartFileMissingOrDamagedIsSaidOnTheScreen) {
 TEST_F(StatusReport, TheVolumesAreListedWithTheirLabelsAndProducts) {
   volume.SetLabel("A", "PLANT 2 LINE 4");
   volume.SetLabel("C", "SPARE");
-  ProductSpec spec;
-  spec.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
-  volume.AddProduct(spec);
-  volume.AddProduct(spec);
+  NewProduct design;
+  design.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
+  volume.AddProduct(design);
+  volume.AddProduct(design);
   VolumeFiles c(m.files(), "C");
   c.WriteLibrary("");
   Run("");
@@ -127,7 +127,7 @@ TEST_F(StatusReport, TheVolumesAreListedWithTheirLabelsAndProducts) {
 }
 
 TEST_F(StatusReport, EachProductWithItsLatestStudyAndItsCharacteristics) {
-  ProductSpec shaft;
+  NewProduct shaft;
   shaft.name = "SHAFT";
   shaft.id = "S-1";
   Characteristic upper = BilateralCharacteristic("LENGTH", kNotSpecified, 0);
@@ -139,28 +139,28 @@ TEST_F(StatusReport, EachProductWithItsLatestStudyAndItsCharacteristics) {
   volume.AddStudy(p1, 2, kFour);
   volume.AddDeletedStudy(p1, 3);
 
-  ProductSpec none;
+  NewProduct none;
   none.name = "NO STUDY";
   none.id = "N-2";
   none.characteristics = {BilateralCharacteristic("WIDTH", 5, 1)};
   volume.AddProduct(none);
 
-  ProductSpec gone = none;
+  NewProduct gone = none;
   gone.status = "DLT";
   volume.AddProduct(gone);
 
-  ProductSpec gauge;
+  NewProduct gauge;
   gauge.name = "GAUGE";
   gauge.id = "G-4";
   gauge.characteristics = {BilateralCharacteristic("BLOCK", 25, 0.01f, 2, 3)};
   const int p4 = volume.AddProduct(gauge);
   volume.AddStudy(p4, 1, {"T 25", "T 25", "T 25", "T 25"});
 
-  ProductSpec damaged = none;
+  NewProduct damaged = none;
   damaged.status = "XYZ";
   volume.AddProduct(damaged);
 
-  ProductSpec lost = none;
+  NewProduct lost = none;
   lost.name = "LOST CHARS";
   const int p6 = volume.AddProduct(lost);
   volume.AddStudy(p6, 1, {"T 5", "T 6"});
@@ -177,7 +177,7 @@ TEST_F(StatusReport, EachProductWithItsLatestStudyAndItsCharacteristics) {
   EXPECT_EQ(RightTrim(m.Row(2)),
             "NO CHARACTERISTIC    N      MEAN      LCL      UCL     CPK SIGNAL");
   ExpectLines({"7 PRODUCTS IN THE LIBRARY. EACH LATEST STUDY'S LAST SAMPLES (ROLLOVER POINT).",
-               "LIMITS MARKED ' ARE SPECIFIED, THE OTHERS CALCULATED FROM THE SAMPLES.", "",
+               "LIMITS MARKED ' ARE THE CHARACTERISTIC'S OWN, THE OTHERS CALCULATED.", "",
                "PRODUCT     1 SHAFT            ID: S-1        STUDIES: 3, LATEST NOT DELETED: 2",
                "   STUDY 2: 6 SAMPLES 01-01-1994 TO 01-06-1994, REPORTED 1 TO 6",
                // Hand-worked: Cpk = (11 - 10.3) / (3 x 0.18257) = 1.278; Cpu = 0.5 / 0.5477.
@@ -202,17 +202,17 @@ TEST_F(StatusReport, EachProductWithItsLatestStudyAndItsCharacteristics) {
   ExpectPackageMenuAfresh();
 }
 
-TEST_F(StatusReport, SpecifiedLimitsAreMarkedAndTheirSignalShown) {
-  ProductSpec spec;
-  spec.name = "VALVE";
-  spec.id = "V-8";
+TEST_F(StatusReport, OwnLimitsAreMarkedAndTheirSignalShown) {
+  NewProduct design;
+  design.name = "VALVE";
+  design.id = "V-8";
   Characteristic c = BilateralCharacteristic("SEAT", 10, 1);
   c.lcl_x = 9;
   c.ucl_x = 11;
   c.ucl_r = 0.5f;
   Characteristic high = BilateralCharacteristic("STEM", 10, 1);
-  spec.characteristics = {c, high};
-  const int p = volume.AddProduct(spec);
+  design.characteristics = {c, high};
+  const int p = volume.AddProduct(design);
   // Seven valid values above the stored centre 10: a run. The second characteristic has one
   // valid sample only.
   volume.AddStudy(p, 1,
@@ -227,10 +227,10 @@ TEST_F(StatusReport, SpecifiedLimitsAreMarkedAndTheirSignalShown) {
 }
 
 TEST_F(StatusReport, OnlyTheLastRolloverPointSamplesAreReported) {
-  ProductSpec spec;
-  spec.rollover_point = 5;
-  spec.characteristics = {BilateralCharacteristic("BORE", 10, 1)};
-  const int p = volume.AddProduct(spec);
+  NewProduct design;
+  design.rollover_point = 5;
+  design.characteristics = {BilateralCharacteristic("BORE", 10, 1)};
+  const int p = volume.AddProduct(design);
   // Twelve samples: 1..7 far off, 8..12 the values of the report (10.2 .. 10.6 rising).
   std::vector<std::string> samples = {"T 50", "T 60", "T 50", "T 60", "T 50", "T 60", "T 50"};
   for (const char* v : {"T 10.2", "T 10.3", "T 10.4", "T 10.5", "T 10.6"}) samples.push_back(v);
@@ -258,12 +258,12 @@ TEST_F(StatusReport, EmptyAndMissingLibraries) {
 }
 
 TEST_F(StatusReport, AVolumeOfManyProductsIsPagedWithoutSplittingAProduct) {
-  ProductSpec spec;
-  spec.characteristics = {BilateralCharacteristic("LENGTH", 10, 1),
-                          BilateralCharacteristic("WIDTH", 10, 1)};
+  NewProduct design;
+  design.characteristics = {BilateralCharacteristic("LENGTH", 10, 1),
+                            BilateralCharacteristic("WIDTH", 10, 1)};
   for (int k = 1; k <= 30; ++k) {
-    spec.name = "PART " + std::to_string(k);
-    const int p = volume.AddProduct(spec);
+    design.name = "PART " + std::to_string(k);
+    const int p = volume.AddProduct(design);
     volume.AddStudy(p, 1, {"T 10|T 10", "T 11|T 11"});
   }
   // Each block is four lines and a blank between: three products on the page of the notes,
@@ -295,11 +295,11 @@ TEST_F(StatusReport, AVolumeOfManyProductsIsPagedWithoutSplittingAProduct) {
 }
 
 TEST_F(StatusReport, PrintsTheWholeReportAsOneJob) {
-  ProductSpec spec;
-  spec.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
+  NewProduct design;
+  design.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
   for (int k = 1; k <= 25; ++k) {
-    spec.name = "PART " + std::to_string(k);
-    const int p = volume.AddProduct(spec);
+    design.name = "PART " + std::to_string(k);
+    const int p = volume.AddProduct(design);
     volume.AddStudy(p, 1, {"T 10", "T 11", "T 10.5"});
   }
   Run("Enter \"p\"");
@@ -333,9 +333,9 @@ TEST_F(StatusReport, PrintsTheWholeReportAsOneJob) {
 }
 
 TEST_F(StatusReport, APrinterFaultCanBeRetriedOrStopped) {
-  ProductSpec spec;
-  spec.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
-  volume.AddProduct(spec);
+  NewProduct design;
+  design.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
+  volume.AddProduct(design);
   struct Case {
     const char* keys;
     size_t printed_jobs;
@@ -350,7 +350,7 @@ TEST_F(StatusReport, APrinterFaultCanBeRetriedOrStopped) {
     t.WriteFile("SP.DAT", kSpDat);
     t.WriteFile("PK-TMP", "IRX\r\n");
     VolumeFiles v(t.files());
-    v.AddProduct(spec);
+    v.AddProduct(design);
     t.printer().Fail(27);
     t.Keys(c.keys);
     t.Run("PK-STA", std::nullopt, {}, true);
@@ -363,7 +363,7 @@ TEST_F(StatusReport, APrinterFaultCanBeRetriedOrStopped) {
   t.WriteFile("SP.DAT", kSpDat);
   t.WriteFile("PK-TMP", "IRX\r\n");
   VolumeFiles v(t.files());
-  v.AddProduct(spec);
+  v.AddProduct(design);
   t.printer().Fail(27);
   t.Keys("Enter \"p\"");
   t.Run("PK-STA", std::nullopt, {}, true);
@@ -374,10 +374,11 @@ TEST_F(StatusReport, APrinterFaultCanBeRetriedOrStopped) {
 }
 
 TEST_F(StatusReport, DamagedDataFilesAreToldInTheirLines) {
-  ProductSpec spec;
-  spec.name = "SHORT";
-  spec.characteristics = {BilateralCharacteristic("A", 10, 1), BilateralCharacteristic("B", 10, 1)};
-  const int p1 = volume.AddProduct(spec);
+  NewProduct design;
+  design.name = "SHORT";
+  design.characteristics = {BilateralCharacteristic("A", 10, 1),
+                            BilateralCharacteristic("B", 10, 1)};
+  const int p1 = volume.AddProduct(design);
   volume.AddStudy(p1, 1, {"T 10|X 10", "T 11|X 11", "T 12|T 12"});
   // The characteristic file holds only the first record; the sample file ends in part of one.
   const std::string chars = m.ReadFile(CharacteristicFileName(volume.volume(), p1));
@@ -385,11 +386,11 @@ TEST_F(StatusReport, DamagedDataFilesAreToldInTheirLines) {
   const std::string name = SampleFileName(volume.volume(), p1, 1);
   m.WriteFile(name, m.ReadFile(name) + "12345");
 
-  spec.name = "MANY";
-  const int p2 = volume.AddProduct(spec);
+  design.name = "MANY";
+  const int p2 = volume.AddProduct(design);
   volume.AddStudy(p2, 1, {"T 1|T 1"});
-  spec.name = "NO SAMPLES";
-  const int p3 = volume.AddProduct(spec);
+  design.name = "NO SAMPLES";
+  const int p3 = volume.AddProduct(design);
   volume.AddStudy(p3, 2, {"T 1|T 1"});
   m.files().Delete(SampleFileName(volume.volume(), p3, 2));
   // Product 2 claims 40 characteristics; a fourth record is cut short by the file's end.
@@ -416,9 +417,9 @@ TEST_F(StatusReport, DamagedDataFilesAreToldInTheirLines) {
 }
 
 TEST_F(StatusReport, AFailedReadingCanBeRetriedOrLeavesForThePackageMenu) {
-  ProductSpec spec;
-  spec.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
-  const int p = volume.AddProduct(spec);
+  NewProduct design;
+  design.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
+  const int p = volume.AddProduct(design);
   volume.AddStudy(p, 1, {"T 10", "T 11"});
   m.faults().Fail(FaultyFs::Op::kRead, "IRX-1.1", EIO);
   Run("Enter");

@@ -38,7 +38,7 @@ std::string Sample(char flag, float value) {
 // The same volume in both places.
 void WriteVolume(DosFiles& files) {
   VolumeFiles v(files);
-  ProductSpec light;
+  NewProduct light;
   light.name = "LIGHT";
   light.deleted_display = "F";
   Characteristic speed = BilateralCharacteristic("SPEED", 900, 200, 4, 0);
@@ -56,7 +56,7 @@ void WriteVolume(DosFiles& files) {
   }
   v.AddStudy(p1, 1, samples);
 
-  ProductSpec loan;
+  NewProduct loan;
   loan.name = "LOAN";
   loan.sigma_basis = "E";
   loan.rollover_point = 15;
@@ -73,7 +73,7 @@ void WriteVolume(DosFiles& files) {
     samples.push_back(Sample('T', kCosts[i]) + "|" + Sample(i == 8 ? 'S' : 'T', kRising[i]));
   v.AddStudy(p2, 1, samples);
 
-  ProductSpec later;
+  NewProduct later;
   later.name = "LATER";
   later.characteristics = {BilateralCharacteristic("GAP", 2, 0.1f, 1, 3)};
   const int p3 = v.AddProduct(later);

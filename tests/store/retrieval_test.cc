@@ -89,9 +89,9 @@ TEST(RetrieveCharacteristic, TakesTheFlagAndReadingsOfItsSlot) {
 class StoreStudies : public ManagerFixture {
  protected:
   StoreStudies() : volume(files()) {
-    ProductSpec spec;
-    spec.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
-    product = volume.AddProduct(spec);
+    NewProduct design;
+    design.characteristics = {BilateralCharacteristic("LENGTH", 10, 1)};
+    product = volume.AddProduct(design);
   }
   DataStore Store() { return DataStore(pc(), trap, volume.volume()); }
   std::string SampleFile(int study) { return SampleFileName(volume.volume(), product, study); }

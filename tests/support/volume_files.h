@@ -34,7 +34,7 @@ inline Characteristic BilateralCharacteristic(const std::string& name, float val
   return c;
 }
 
-struct ProductSpec {
+struct NewProduct {
   std::string name = "WIDGET";
   std::string id = "W-1";
   std::vector<Characteristic> characteristics;
@@ -55,16 +55,16 @@ class VolumeFiles {
   const Volume& volume() const { return volume_; }
 
   // Appends a product to the library and writes its characteristic file; its number.
-  int AddProduct(const ProductSpec& spec) {
+  int AddProduct(const NewProduct& design) {
     ProductRecord p;
-    p.status = spec.status.empty() ? volume_.family_code : spec.status;
-    p.name = spec.name;
-    p.id = spec.id;
-    p.characteristic_count = static_cast<int16_t>(spec.characteristics.size());
-    p.readings_per_sample = spec.readings_per_sample;
-    p.sigma_basis = spec.sigma_basis;
-    p.deleted_display = spec.deleted_display;
-    p.rollover_point = spec.rollover_point;
+    p.status = design.status.empty() ? volume_.family_code : design.status;
+    p.name = design.name;
+    p.id = design.id;
+    p.characteristic_count = static_cast<int16_t>(design.characteristics.size());
+    p.readings_per_sample = design.readings_per_sample;
+    p.sigma_basis = design.sigma_basis;
+    p.deleted_display = design.deleted_display;
+    p.rollover_point = design.rollover_point;
     p.corrective_display = " ";
     p.reserved = " ";
     std::string record(kProductRecordLength, '\0');
@@ -73,14 +73,15 @@ class VolumeFiles {
     files_.WriteFile(LibraryFileName(volume_), library_);
     const int product = static_cast<int>(library_.size() / kProductRecordLength);
     std::string chars;
-    for (const Characteristic& c : spec.characteristics) {
+    for (const Characteristic& c : design.characteristics) {
       std::string r(kCharacteristicRecordLength, '\0');
       EncodeCharacteristicRecord(r, c);
       chars += r;
     }
     files_.WriteFile(CharacteristicFileName(volume_, product), chars);
     characteristics_.resize(static_cast<size_t>(product) + 1);
-    characteristics_[static_cast<size_t>(product)] = static_cast<int>(spec.characteristics.size());
+    characteristics_[static_cast<size_t>(product)] =
+        static_cast<int>(design.characteristics.size());
     studies_.resize(static_cast<size_t>(product) + 1, 0);
     return product;
   }

@@ -48,11 +48,11 @@ class ZoneProgram : public ::testing::Test {
   // A product of `characteristics` with one study of `samples`.
   void OneStudy(const std::vector<Characteristic>& characteristics,
                 const std::vector<std::string>& samples, int16_t rollover = 25) {
-    ProductSpec spec;
-    spec.name = "SHAFT";
-    spec.characteristics = characteristics;
-    spec.rollover_point = rollover;
-    const int p = volume.AddProduct(spec);
+    NewProduct design;
+    design.name = "SHAFT";
+    design.characteristics = characteristics;
+    design.rollover_point = rollover;
+    const int p = volume.AddProduct(design);
     volume.AddStudy(p, 1, samples);
   }
 
@@ -158,10 +158,10 @@ TEST_F(ZoneProgram, ThingsTheZoneChartCannotScore) {
     TestMachine t;
     t.StopAt("IRX-MAN");
     VolumeFiles v(t.files());
-    ProductSpec spec;
-    spec.characteristics = {BilateralCharacteristic("DIAMETER", 10, 1)};
-    spec.rollover_point = 100;
-    v.AddStudy(v.AddProduct(spec), 1, c.samples);
+    NewProduct design;
+    design.characteristics = {BilateralCharacteristic("DIAMETER", 10, 1)};
+    design.rollover_point = 100;
+    v.AddStudy(v.AddProduct(design), 1, c.samples);
     t.Keys("\"1\" Enter");
     t.Run("ZONEMULT", EncodeSharedBlock(block), {}, true);
     std::string screen;
@@ -209,9 +209,9 @@ TEST_F(ZoneProgram, WhatCannotBeChartedIsSaidOnTheMenu) {
       {"missing sample file", 3, "THE SAMPLE FILE IRX-1.3 IS"},
       {"study without samples", 4, "STUDY 4 HAS NO SAMPLES."},
   };
-  ProductSpec spec;
-  spec.characteristics = {BilateralCharacteristic("DIAMETER", 10, 1)};
-  const int p = volume.AddProduct(spec);
+  NewProduct design;
+  design.characteristics = {BilateralCharacteristic("DIAMETER", 10, 1)};
+  const int p = volume.AddProduct(design);
   volume.AddStudy(p, 1, kSignals);
   volume.AddDeletedStudy(p, 2);
   volume.AddStudy(p, 4, {});
@@ -231,15 +231,15 @@ TEST_F(ZoneProgram, WhatCannotBeChartedIsSaidOnTheMenu) {
 }
 
 TEST_F(ZoneProgram, TheMultiChartsShowEveryCharacteristicOfTheLatestStudy) {
-  ProductSpec spec;
-  spec.name = "SHAFT";
+  NewProduct design;
+  design.name = "SHAFT";
   Characteristic stored = BilateralCharacteristic("SEAT", 10, 1);
   stored.lcl_x = 11.5f;
   stored.ucl_x = 12.5f;
   stored.ucl_r = 2;
-  spec.characteristics = {BilateralCharacteristic("DIAMETER", 10, 1), stored,
-                          BilateralCharacteristic("WIDTH", 10, 1)};
-  const int p = volume.AddProduct(spec);
+  design.characteristics = {BilateralCharacteristic("DIAMETER", 10, 1), stored,
+                            BilateralCharacteristic("WIDTH", 10, 1)};
+  const int p = volume.AddProduct(design);
   std::vector<std::string> samples;
   for (const std::string& s : kSignals) samples.push_back(s + "|" + s + "|F 1");
   samples.back() = "T 6|T 6|T 1";
