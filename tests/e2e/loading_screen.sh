@@ -52,6 +52,8 @@ done
 e2e_wait_for "ZONE ANALYSIS / MULTI CHARTS"
 e2e_wait_for "PRODUCT: BRACKET ASSY"
 e2e_keys F2
+# The zone program's menu shows the product too: wait for the product menu's own lines.
+e2e_wait_for "1. ENTER/EDIT PRODUCT"
 e2e_wait_for "PRODUCT: BRACKET ASSY"
 # Drawn over the zone program's screen, the menu is the very menu drawn before it.
 [ "$(e2e_screen)" = "$menu" ] || e2e_fail "the product menu differs after the zone program: $(diff <(echo "$menu") <(e2e_screen))"
