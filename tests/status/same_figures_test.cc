@@ -1,8 +1,8 @@
 // The status report's figures against those of the programs that report the same samples:
 // the data manager retrieves a characteristic and hands it to the report program (run here by
 // keys, stopped at the start of IRX-REPA), the report program draws its chart and runs its
-// tests on the block, PK-CAP computes the capability of it. The status report reads the same
-// files itself. Every figure must come out the same, to the bit.
+// tests on the block, PK-CAP computes the capability of it. The status report and the zone
+// program read the same files themselves. Every figure must come out the same, to the bit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "tests/support/manager_fixture.h"
 #include "tests/support/test_machine.h"
 #include "tests/support/volume_files.h"
+#include "zone/zone_data.h"
 
 namespace spc::test {
 namespace {
@@ -135,6 +136,12 @@ TEST_F(SameFigures, AsTheReportProgramAndPkCapMakeThem) {
     EXPECT_EQ(block.non_deleted_count, f.valid);
     EXPECT_EQ(block.mean, f.individuals.mean);
     EXPECT_EQ(block.average_moving_range, f.individuals.average_moving_range);
+    ASSERT_EQ(static_cast<size_t>(block.retrieved_count), f.values.size());
+    for (size_t i = 0; i < f.values.size(); ++i) {
+      EXPECT_EQ(block.individual_values[i + 1], f.values[i]) << i;
+      EXPECT_EQ(block.moving_ranges[i + 1], f.individuals.moving_ranges[i]) << i;
+      EXPECT_EQ(RowFlag(block, static_cast<int>(i) + 1), f.flags[i]) << i;
+    }
 
     const CapabilityData cap = CapabilityDataOf(block);
     ReportState r;
@@ -160,6 +167,18 @@ TEST_F(SameFigures, AsTheReportProgramAndPkCapMakeThem) {
                                                      : cap.capability.cpl;
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(index, f.cpk);
+
+    // The zone program's charts are of the same samples.
+    DataStore zone_store(pc(), trap, Volume{"", "IRX", "A"}, ZonePlaces());
+    const StudyCharts charts = ReadStudyCharts(zone_store, c.product, kLatestStudy);
+    ASSERT_EQ(charts.problem, "");
+    const CharacteristicFigures& z =
+        charts.characteristics[static_cast<size_t>(c.characteristic) - 1].figures;
+    EXPECT_EQ(z.values, f.values);
+    EXPECT_EQ(z.individuals.mean, block.mean);
+    EXPECT_EQ(z.individuals.average_moving_range, block.average_moving_range);
+    EXPECT_EQ(z.limits.ucl, r.chart_limits.ucl);
+    EXPECT_EQ(z.limits.lcl, r.chart_limits.lcl);
   }
 }
 
