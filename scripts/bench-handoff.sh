@@ -51,7 +51,7 @@ trips() {
      exec sleep 600"
   tmux -L "$socket" pipe-pane -o "cat >>'$work/out'"
   local keys=(2 Enter 1 Enter)
-  for ((i = 0; i < count; i++)); do keys+=(9 Enter x); done
+  for ((i = 0; i < count; i++)); do keys+=(9 Enter F2); done
   keys+=(F10 y 0)
   : >"$work/go"
   tmux -L "$socket" send-keys "${keys[@]}"

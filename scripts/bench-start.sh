@@ -33,7 +33,7 @@ PY
 
 keys0="2 Enter 1 Enter F10 y 0"
 keys="2 Enter 1 Enter"
-for ((i = 0; i < N; i++)); do keys+=" 9 Enter x"; done
+for ((i = 0; i < N; i++)); do keys+=" 9 Enter F2"; done
 keys+=" F10 y 0"
 ns() {
   local s e

@@ -33,7 +33,7 @@ done
 "$BIN/spc_demo" "$work/data" >/dev/null
 
 # Without a terminal: a key script.
-(cd "$work/data" && "$work/bin/IRX-MAN" --keys "2 Enter 1 Enter 9 Enter x F10 y 0" \
+(cd "$work/data" && "$work/bin/IRX-MAN" --keys "2 Enter 1 Enter 9 Enter F2 F10 y 0" \
   </dev/null >/dev/null 2>&1) || true
 
 # In a tmux pane, the keys typed one step at a time (each start under callgrind is slow).
@@ -51,7 +51,7 @@ step() {
 step "PRODUCT MENU" 2 Enter
 step "PRODUCT SELECTION" 1 Enter
 step "IDENTIFICATION: BR-" 9 Enter
-step "A key hands the block back" x
+step "ZONE ANALYSIS / MULTI CHARTS" F2
 sleep 2
 step "PRODUCT MENU" F10
 step "ARE YOU SURE" y

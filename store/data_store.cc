@@ -6,6 +6,7 @@
 #include "basic/rounding.h"
 #include "store/characteristic_record.h"
 #include "store/coding.h"
+#include "store/retrieval.h"
 #include "store/volume_labels.h"
 
 namespace spc {
@@ -20,6 +21,36 @@ size_t SlotsIn(size_t length) {
 }
 
 }  // namespace
+
+int UsableRolloverPoint(int stored) {
+  return std::clamp(stored, kRolloverMin, kRolloverMax);
+}
+
+SampleRange DefaultSampleRangeOf(int sample_count, int rollover_point) {
+  if (sample_count <= 0) return {};
+  return {std::max(sample_count - UsableRolloverPoint(rollover_point) + 1, 1), sample_count};
+}
+
+std::vector<RetrievedSample> RetrieveCharacteristic(std::span<const SampleRecord> records,
+                                                    int first, int characteristic,
+                                                    int readings_per_sample, bool deleted_shown) {
+  const int readings = std::clamp(readings_per_sample, 0, kMaxReadings);
+  std::vector<RetrievedSample> out;
+  int number = first;
+  for (const SampleRecord& r : records) {
+    const int sample = number++;
+    const SampleFlag flag = FlagIn(r, characteristic);
+    if (flag == SampleFlag::kDeleted && !deleted_shown) continue;
+    RetrievedSample s{sample, r.date, r.time, r.comment, flag, {}};
+    if (characteristic >= 1 && static_cast<size_t>(characteristic) <= r.slots.size()) {
+      const SampleSlot slot = DecodeSlot(r.slots[static_cast<size_t>(characteristic) - 1]);
+      for (int j = 0; j < readings; ++j)
+        s.readings[static_cast<size_t>(j)] = slot.readings[static_cast<size_t>(j)];
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
 
 DataStore::DataStore(Pc& pc, ErrorTrap& trap, Volume volume, StorePlaces places)
     : pc_(pc), trap_(trap), volume_(std::move(volume)), places_(places) {}
@@ -191,6 +222,36 @@ int DataStore::CountSamples() {
   const int records = CountRecords(kSampleFile, places_.count_samples);
   // An empty file, created by opening a missing one, holds no header either.
   return records > 0 ? records - 1 : 0;
+}
+
+StudyRange DataStore::ReadDefaultRange(int rollover_point) {
+  StudyRange r;
+  r.sample_count = CountSamples();
+  r.range = DefaultSampleRangeOf(r.sample_count, rollover_point);
+  if (r.sample_count == 0) return r;
+  r.start_date = ReadSample(r.range.from).date;
+  r.end_date = ReadSample(r.sample_count).date;
+  return r;
+}
+
+std::vector<RetrievedSample> DataStore::RetrieveCharacteristic(const SampleRange& range,
+                                                               int characteristic,
+                                                               int readings_per_sample,
+                                                               bool deleted_shown) {
+  if (range.from < 1) return {};
+  const std::vector<SampleRecord> records =
+      ReadSamples(range.from, RetrievalEnd(range.from, range.to));
+  return spc::RetrieveCharacteristic(records, range.from, characteristic, readings_per_sample,
+                                     deleted_shown);
+}
+
+int DataStore::LatestStudyNotDeleted(int product, int study_count, int characteristics) {
+  for (int study = study_count; study > 0; --study) {
+    if (!Exists(SampleFileName(volume_, product, study))) return study;
+    OpenSamples(product, study, characteristics);
+    if (!IsDeletedStudy()) return study;
+  }
+  return 0;
 }
 
 std::string DataStore::ReadMarkerText() {

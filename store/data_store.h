@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,39 @@ inline constexpr int kLibraryFile = 1;  // product library, or the volume label 
 inline constexpr int kCharacteristicFile = 2;
 inline constexpr int kSampleFile = 3;
 inline constexpr int kCorrectiveFile = 4;
+
+// The rollover point a default sample range uses: a stored value outside 1 to 100 is taken
+// as the nearest of the two, so that the range is never empty nor wider than 100 samples.
+inline constexpr int kRolloverMin = 1;
+inline constexpr int kRolloverMax = 100;
+int UsableRolloverPoint(int stored);
+
+// Samples from..to of a study; 0 to 0 when it has none.
+struct SampleRange {
+  int from = 0;
+  int to = 0;
+  bool operator==(const SampleRange&) const = default;
+};
+// The default range of a study of `sample_count` samples: its last R samples, R the usable
+// rollover point, the first at least 1.
+SampleRange DefaultSampleRangeOf(int sample_count, int rollover_point);
+
+// Characteristic c's samples among `records` (sample numbers first, first + 1, ...) as a
+// report retrieves them: the flag (deleted where a record has no slot for c) and readings
+// 1..R of c's slot, R = readings_per_sample within 0..6, the rest 0. Deleted samples are
+// left out unless `deleted_shown`.
+std::vector<RetrievedSample> RetrieveCharacteristic(std::span<const SampleRecord> records,
+                                                    int first, int characteristic,
+                                                    int readings_per_sample, bool deleted_shown);
+
+// A study's samples as a report of it starts: NS, the default range and the sample dates of
+// the range's first and last sample (empty without samples).
+struct StudyRange {
+  int sample_count = 0;
+  SampleRange range;
+  std::string start_date;
+  std::string end_date;
+};
 
 class DataStore {
  public:
@@ -127,9 +161,20 @@ class DataStore {
   bool WriteSample(int sample, const SampleRecord& record);
   // NS = file length / L - 1, rounded; 0 for a header-only or empty file or a failure.
   int CountSamples();
+  // On the open sample file: NS and the default range of `rollover_point` with its dates.
+  StudyRange ReadDefaultRange(int rollover_point);
+  // On the open sample file: characteristic c's samples of `range` as a report retrieves
+  // them (up to RetrievalEnd).
+  std::vector<RetrievedSample> RetrieveCharacteristic(const SampleRange& range, int characteristic,
+                                                      int readings_per_sample, bool deleted_shown);
   // The sample date of record 2 (zero bytes when there is none).
   std::string ReadMarkerText();
   bool IsDeletedStudy() { return IsDeletedStudyMark(ReadMarkerText()); }
+  // The latest of studies 1..study_count whose record 2 is not the deleted-study mark, 0 when
+  // each one is. A study whose sample file is missing counts as not deleted, as it does for
+  // the data manager (whose opening makes it an empty study); no file is made here. File 3
+  // holds the last sample file opened.
+  int LatestStudyNotDeleted(int product, int study_count, int characteristics);
   // Closes file 3 and deletes the sample file of the study; a missing one is left alone.
   void RemoveSampleFile(int product, int study);
   // Opens (creating) the study's sample file and writes an empty header. File 3 stays open.

@@ -3,11 +3,15 @@
 // are in product_record.h, characteristic_record.h and sample_file.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace spc {
+
+// Readings a sample slot holds for one characteristic.
+inline constexpr int kMaxReadings = 6;
 
 // The not-specified mark: 5E-10 as a single (bytes 5F 70 09 30).
 inline constexpr float kNotSpecified = 5e-10f;
@@ -58,6 +62,16 @@ inline BilateralLimits BilateralLimitsOf(float specified_value, float tolerance_
   return {static_cast<float>(specified_value - minus),
           static_cast<float>(static_cast<double>(specified_value) + tolerance_plus)};
 }
+
+// One sample of one characteristic as a report takes it from a study.
+struct RetrievedSample {
+  int sample = 0;  // its number in the study
+  std::string date;
+  std::string time;
+  std::string comment;
+  SampleFlag flag = SampleFlag::kDeleted;
+  std::array<float, kMaxReadings> readings{};  // readings 1..6 at [0..5]
+};
 
 struct Characteristic {
   std::string name;           // 15

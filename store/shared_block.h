@@ -14,7 +14,6 @@
 namespace spc {
 
 inline constexpr int kMaxSamples = 100;  // rows 1..100 of the sample arrays; row 0 unused
-inline constexpr int kMaxReadings = 6;
 inline constexpr int kMaxCharacteristics = 10;
 inline constexpr size_t kSharedReservedBytes = 4004;
 

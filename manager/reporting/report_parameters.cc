@@ -79,10 +79,6 @@ bool OneOf(const std::string& value, const OptionItem& o) {
 
 }  // namespace
 
-int UsableRolloverPoint(int stored) {
-  return std::clamp(stored, kRolloverMin, kRolloverMax);
-}
-
 bool ValidateReportParameters(const ReportEntries& e, ReportSettings& out) {
   ReportSettings settings;
   bool valid = true;

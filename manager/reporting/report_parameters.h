@@ -6,15 +6,13 @@
 
 #include "manager/state/manager_state.h"
 #include "platform/pc.h"
+#include "store/data_store.h"  // kRolloverMin, kRolloverMax
 
 namespace spc {
 
 // RunReportParameters: starts from the product record as stored; F1 takes the four items
 // into memory and the record only when all of them are valid, F2 changes nothing.
 void RunReportParameters(Pc& pc, ManagerState& s);
-
-inline constexpr int kRolloverMin = 1;
-inline constexpr int kRolloverMax = 100;
 
 // The four entries of the screen: sigma basis ("A"/"E"), deleted samples display ("T"/"F"),
 // the rollover point as typed, corrective action codes display (" "/"N").
@@ -33,9 +31,5 @@ bool ValidateReportParameters(const ReportEntries& entries, ReportSettings& sett
 // Writes the four settings into the current product's record, keeping every other byte, and
 // takes them into memory (the display flags then hold the deleted samples display alone).
 void SaveReportParameters(Pc& pc, ManagerState& s, const ReportSettings& settings);
-
-// The rollover point a default sample range uses: a stored value outside 1 to 100 is taken
-// as the nearest of the two, so that the range is never empty nor wider than 100 samples.
-int UsableRolloverPoint(int stored);
 
 }  // namespace spc

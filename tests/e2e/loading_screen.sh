@@ -41,7 +41,7 @@ e2e_wait_for "Please Wait, Loading Program"
 # While it starts: the loading text, the alternate screen, and nothing of the shell.
 for ((i = 0; i < 15; i++)); do
   screen=$(e2e_screen)
-  if grep -qF "ZONEMULT - zone analysis" <<<"$screen"; then break; fi
+  if grep -qF "ZONE ANALYSIS / MULTI CHARTS" <<<"$screen"; then break; fi
   grep -qF "Please Wait, Loading Program" <<<"$screen" ||
     e2e_fail "the loading text went away while ZONEMULT started"
   grep -qF "e2e-shell" <<<"$screen" && e2e_fail "a shell line shows between the programs"
@@ -49,9 +49,11 @@ for ((i = 0; i < 15; i++)); do
   sleep 0.1
 done
 [ "$i" -ge 10 ] || e2e_fail "ZONEMULT came up before its two seconds"
-e2e_wait_for "ZONEMULT - zone analysis"
-e2e_wait_for "hand-off code    400"
-e2e_keys x
+e2e_wait_for "ZONE ANALYSIS / MULTI CHARTS"
+e2e_wait_for "PRODUCT: BRACKET ASSY"
+e2e_keys F2
+# The zone program's menu shows the product too: wait for the product menu's own lines.
+e2e_wait_for "1. ENTER/EDIT PRODUCT"
 e2e_wait_for "PRODUCT: BRACKET ASSY"
 # Drawn over the zone program's screen, the menu is the very menu drawn before it.
 [ "$(e2e_screen)" = "$menu" ] || e2e_fail "the product menu differs after the zone program: $(diff <(echo "$menu") <(e2e_screen))"

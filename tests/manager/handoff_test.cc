@@ -65,8 +65,8 @@ TEST_F(HandOff, ZoneCodeShowsTheProductOnTheMenu) {
 }
 
 TEST_F(HandOff, ZoneRoundTripComesBackToTheProductMenu) {
-  // ZONEMULT's stand-in hands back with code 400.
-  Start("\"9\" Enter \"x\"", EncodeSharedBlock(HandBack(handoff::kZone)));
+  // ZONEMULT hands back with code 400 at F2 on its menu.
+  Start("\"9\" Enter F2", EncodeSharedBlock(HandBack(handoff::kZone)));
   ASSERT_EQ(m.starts().size(), 2u);
   EXPECT_EQ(m.starts()[1].name, "IRX-MAN");
   EXPECT_EQ(Text(1, 15, 12), "PRODUCT MENU");

@@ -136,10 +136,10 @@ TEST_F(ManagerRun, OptionEightWritesPkTmpAndStartsPkStaAfresh) {
   EXPECT_EQ(Row(12), std::string(80, ' '));  // the screen was cleared
 }
 
-TEST_F(ManagerRun, StatusReportStandInReadsTheFamilyCode) {
+TEST_F(ManagerRun, StatusReportReadsTheFamilyCodeWritten) {
   Start("\"8\" Enter");
-  EXPECT_NE(m.Screen().find("Family code read from PK-TMP: IRX"), std::string::npos);
-  Start("\"8\" Enter \"x\"");
+  EXPECT_EQ(Text(3, 49, 16), "FAMILY CODE: IRX");
+  Start("\"8\" Enter F2");
   EXPECT_EQ(m.starts().back().name, "PK-MAN");
 }
 

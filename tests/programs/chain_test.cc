@@ -29,7 +29,7 @@ TEST(StandIns, HandTheBlockBackWithTheirCode) {
       {"PK-ENT", "IRX-MAN", 1, "F2"},
       // Without retrieved samples the translation has nothing to write.
       {"PK-BASE", "IRX-MAN", 3, "F2"},
-      {"ZONEMULT", "IRX-MAN", 400},
+      {"ZONEMULT", "IRX-MAN", 400, "F2"},
       {"CHARTPLT", "IRX-REPA", 7},  // keeps the code it got
   };
   for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST(StandIns, DamagedBlockIsReportedNotRead) {
   m.StopAt("PK-MAN");
   m.Keys("Enter");
   m.Run("ZONEMULT", std::string("SPCB\x01\x00\xff\xff\xff\x7f", 10));
-  EXPECT_EQ(m.Text(4, 3, 40), "The shared block handed over is damaged:");
+  EXPECT_EQ(m.Text(12, 1, 50), "ZONEMULT: the shared block handed over is damaged:");
   ASSERT_EQ(m.starts().size(), 1u);
   EXPECT_EQ(m.starts()[0].name, "PK-MAN");
   EXPECT_FALSE(m.starts()[0].block);  // the package menu is always started afresh
@@ -87,22 +87,13 @@ TEST(Refusals, TheWholeReasonIsShown) {
   std::string reason;
   ASSERT_FALSE(DecodeSharedBlock(bytes, reason));
   ASSERT_GT(reason.size(), 30u);
-  for (const char* program : {"IRX-REPA", "IRX-MAN", "PK-ENT", "PK-BASE", "PK-CAP"}) {
+  for (const char* program : {"IRX-REPA", "IRX-MAN", "PK-ENT", "PK-BASE", "PK-CAP", "ZONEMULT"}) {
     TestMachine m;
     m.Run(program, bytes, {}, /*expect_keys_exhausted=*/true);  // the screen before the key
     std::string shown;
     for (int row = 13; row <= 14; ++row) shown += m.Row(row);
     EXPECT_NE(shown.find(reason), std::string::npos) << program << ": " << shown;
   }
-}
-
-TEST(StandIns, StatusReportReadsTheFamilyCode) {
-  TestMachine m;
-  m.StopAt("PK-MAN");
-  m.WriteFile("PK-TMP", "IRX\r\n");
-  m.Keys("Enter");
-  m.Run("PK-STA");
-  EXPECT_EQ(m.Text(4, 3, 33), "Family code read from PK-TMP: IRX");
 }
 
 TEST(PackageMenu, StartsTheDataManagerAfreshAndLeavesToDos) {
