@@ -1,10 +1,7 @@
 #include "manager/start_up.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "basic/list_input.h"
 #include "manager/state/current_records.h"
 #include "store/file_names.h"
 #include "store/places.h"
@@ -80,15 +77,6 @@ constexpr float kChartFactors[5][4] = {
 
 }  // namespace
 
-std::string DamageOfSystemParameters(const std::vector<std::string>& items, std::string_view rest) {
-  if (items.size() < 4 || !items[0].empty() || !items[1].empty() || !items[2].empty()) return "";
-  if (rest.find_first_not_of(" \r\n") == std::string_view::npos)
-    return "ITS FIRST THREE ITEMS ARE EMPTY.";
-  std::string_view more;
-  const size_t count = 4 + ReadListItems(rest, SIZE_MAX, more).size();
-  return "IT HOLDS " + std::to_string(count) + " ITEMS, THE FIRST THREE EMPTY.";
-}
-
 void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& table) {
   if (handoff_code != 0) return;
   table = {};
@@ -100,15 +88,13 @@ void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& t
 void ReadSystemParameters(Pc& pc, ManagerState& s) {
   std::string damage;
   Guarded(*s.trap, PlaceNumber(Place::kReadSystemParameters), [&] {
-    const std::string text = pc.files().ReadFile(kSystemParametersFile);
-    std::string_view rest;
-    std::vector<std::string> items = ReadListItems(text, 4, rest);
-    if (items.size() < 4) throw DosError(dos::kInputPastEnd, kSystemParametersFile);
-    damage = DamageOfSystemParameters(items, rest);
-    s.shared.data_root = items[0];
-    s.shared.display_type = items[1];
-    s.shared.colour_set = items[2];
-    s.shared.report_heading = items[3];
+    SystemParameters p;
+    if (!DecodeSystemParameters(pc.files().ReadFile(kSystemParametersFile), p, damage))
+      throw DosError(dos::kInputPastEnd, kSystemParametersFile);
+    s.shared.data_root = p.data_root;
+    s.shared.display_type = p.display_type;
+    s.shared.colour_set = p.colour_set;
+    s.shared.report_heading = p.report_heading;
   });
   if (!damage.empty()) RefuseSystemParameters(pc, s, damage);
   if (s.shared.display() == DisplayType::kMonochromeGraphics) s.shared.colour_set = "M";

@@ -3,16 +3,12 @@
 
 #include <array>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "manager/state/manager_state.h"
 #include "platform/pc.h"
+#include "store/system_parameters.h"
 
 namespace spc {
-
-// The name of the system parameters file, looked up in the current directory.
-inline constexpr char kSystemParametersFile[] = "SP.DAT";
 
 // Fills the chart constants (A2, d2, D2, D4 for subgroup sizes 2 to 6 in rows 1 to 5) on a
 // fresh start (hand-off code 0); any other code leaves the table as handed over.
@@ -22,10 +18,6 @@ void FillChartConstants(int handoff_code, std::array<std::array<float, 5>, 6>& t
 // items fail as "Input past end"). Display type "H" forces colour set "M". A damaged file
 // that names no data root is refused on the screen and the program ends, touching no file.
 void ReadSystemParameters(Pc& pc, ManagerState& s);
-
-// What is wrong with SP.DAT's items and what follows them, "" when nothing: a data root, a
-// display type and a colour set all empty.
-std::string DamageOfSystemParameters(const std::vector<std::string>& items, std::string_view rest);
 
 // Everything from the armed trap (s.trap) to the hand-off dispatcher: family code, volume
 // letter, system parameters on a fresh start, display attributes, chart constants, the data
