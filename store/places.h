@@ -119,6 +119,14 @@ enum class Place : int {
   kTransferOpenTransferFile = 820,
   kTransferWriteTransfer = 821,
   kTransferStartStudy = 830,
+  // Package menu PK-MAN and its system set-up (960-969)
+  kMenuReadSystemParameters = 960,
+  kMenuMakeDataFolder = 961,
+  kMenuWriteSystemParameters = 962,
+  kMenuPlaceSystemParameters = 963,
+  kMenuWriteStatusHandoff = 964,
+  kMenuStartProgram = 965,
+  kMenuReadVolumeLabel = 966,
 };
 
 struct PlaceInfo {
