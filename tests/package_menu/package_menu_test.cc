@@ -71,9 +71,13 @@ TEST_F(PackageMenuTest, NamesEachProgramWhatItIsForAndTheDate) {
             "THE SYSTEM IS NOT SET UP: THERE IS NO SP.DAT IN THIS FOLDER. OPTION 8 SETS IT UP.");
 }
 
-TEST_F(PackageMenuTest, ShowsTheItemsOfSpDat) {
+TEST_F(PackageMenuTest, ShowsTheItemsOfSpDatAndTheLabelOfVolumeA) {
   m.WriteFile("SP.DAT", "C:\\\r\nH\r\nC\r\n\"ACME, INC.\"\r\n");
+  m.files().MakeDir("C:\\IRXDATA");
+  m.WriteFile("C:\\IRXDATA\\VOL-LBL",
+              "LINE 4" + std::string(14, ' ') + "LINE 5" + std::string(174, ' '));
   Menu("");
+  EXPECT_EQ(m.Text(1, 49, 14), "VOL: A LINE 4\xCD");  // the data manager opens on volume A
   EXPECT_EQ(Panel(3, 10),
             "DATA ROOT: C:\\ DISPLAY  : H MONO GRAPHICS COLOURS  : M MONOCHROME "
             "HEADING  : ACME, INC.");
