@@ -71,4 +71,19 @@ std::vector<std::string> ReadListItems(std::string_view text, size_t count) {
   return ReadListItems(text, count, rest);
 }
 
+std::optional<std::string> ListItemLine(std::string_view item) {
+  // Whatever is written is checked by reading it back, so reader and writer cannot disagree.
+  const auto reads_back = [&](const std::string& line) {
+    std::string_view rest;
+    const std::vector<std::string> items = ReadListItems(line + "\r\n", 1, rest);
+    return items.size() == 1 && items[0] == item && rest.empty();
+  };
+  if (item.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  std::string plain(item);
+  if (reads_back(plain)) return plain;
+  std::string quoted = '"' + plain + '"';
+  if (reads_back(quoted)) return quoted;
+  return std::nullopt;
+}
+
 }  // namespace spc

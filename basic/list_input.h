@@ -1,6 +1,7 @@
 // BASIC's INPUT # on a sequential file: items of list input.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,5 +17,11 @@ namespace spc {
 std::vector<std::string> ReadListItems(std::string_view text, size_t count);
 // The same, with `rest` set to what follows the last item read (up to a Ctrl+Z).
 std::vector<std::string> ReadListItems(std::string_view text, size_t count, std::string_view& rest);
+
+// The text of one line that INPUT # reads back as `item`: the item itself where that reads back
+// whole, else the item between double quotes (for a comma, or blanks at either end). None when
+// no one line reads back as it: a CR, LF or Ctrl+Z in it, or a double quote in an item that
+// starts with one or needs the quotes.
+std::optional<std::string> ListItemLine(std::string_view item);
 
 }  // namespace spc

@@ -1,8 +1,6 @@
 #include "manager/start_up.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "manager/state/current_records.h"
 #include "store/file_names.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "manager/state/manager_state.h"
 #include "platform/pc.h"

@@ -6,7 +6,7 @@
 SPC_PROGRAM("IRX-MAN", IrxManMain, "the data manager: products, characteristics, studies, samples, control limits, batch reports", "")
 SPC_PROGRAM("IRX-REPA", IrxRepaMain, "the report program: data table, control chart, printing (started by the data manager)", "")
 SPC_PROGRAM("CALXFER", CalXferMain, "transfers gage-study results into a calibration data base (started by a gage study)", "")
-SPC_PROGRAM("PK-MAN", PkManMain, "the package menu", "")
+SPC_PROGRAM("PK-MAN", PkManMain, "the package menu: starts the programs of the package, and sets up SP.DAT", "")
 SPC_PROGRAM("PK-ENT", PkEntMain, "sample data entry and CSV import (started by the data manager)", "")
 SPC_PROGRAM("PK-BASE", PkBaseMain, "dBASE and CSV translation of a study (started by the data manager)", "")
 SPC_PROGRAM("ZONEMULT", ZoneMultMain, "zone analysis and multi charts (started by the data manager)", "")

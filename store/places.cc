@@ -192,6 +192,13 @@ constexpr PlaceInfo kPlaces[] = {
     {Place::kGagePrintChart, "GR-*", "printing a chart"},
     {Place::kGageStartTransfer, "GR-*", "starting CALXFER with the results"},
     {Place::kGageStartPackageMenu, "GR-*", "starting the package menu PK-MAN"},
+    {Place::kMenuReadSystemParameters, "PK-MAN", "reading SP.DAT"},
+    {Place::kMenuMakeDataFolder, "PK-MAN", "making a folder of the data root in the set-up"},
+    {Place::kMenuWriteSystemParameters, "PK-MAN", "writing the new SP.DAT as SP.NEW"},
+    {Place::kMenuPlaceSystemParameters, "PK-MAN", "putting SP.NEW in the place of SP.DAT"},
+    {Place::kMenuWriteStatusHandoff, "PK-MAN", "writing PK-TMP for the status report"},
+    {Place::kMenuStartProgram, "PK-MAN", "starting a program of the package"},
+    {Place::kMenuReadVolumeLabel, "PK-MAN", "reading the label of volume A from VOL-LBL"},
 };
 
 }  // namespace

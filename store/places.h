@@ -179,6 +179,14 @@ enum class Place : int {
   kGagePrintChart = 971,
   kGageStartTransfer = 980,
   kGageStartPackageMenu = 981,
+  // Package menu PK-MAN and its system set-up (1000-1049)
+  kMenuReadSystemParameters = 1000,
+  kMenuMakeDataFolder = 1001,
+  kMenuWriteSystemParameters = 1002,
+  kMenuPlaceSystemParameters = 1003,
+  kMenuWriteStatusHandoff = 1004,
+  kMenuStartProgram = 1005,
+  kMenuReadVolumeLabel = 1006,
 };
 
 struct PlaceInfo {

@@ -6,15 +6,17 @@
 
 namespace spc {
 
-bool ParseSystemParameters(std::string_view text, SystemParameters& p, std::string& damage) {
+bool DecodeSystemParameters(std::string_view text, SystemParameters& p, std::string& damage) {
   std::string_view rest;
   const std::vector<std::string> items = ReadListItems(text, 4, rest);
   if (items.size() < 4) return false;
   damage = DamageOfSystemParameters(items, rest);
-  p.data_root = items[0];
-  p.display_type = items[1];
-  p.colour_set = items[2];
-  p.report_heading = items[3];
+  p = SystemParameters{items[0], items[1], items[2], items[3]};
+  return true;
+}
+
+bool ParseSystemParameters(std::string_view text, SystemParameters& p, std::string& damage) {
+  if (!DecodeSystemParameters(text, p, damage)) return false;
   if (p.display_type == "H") p.colour_set = "M";
   return true;
 }
@@ -26,6 +28,17 @@ std::string DamageOfSystemParameters(const std::vector<std::string>& items, std:
   std::string_view more;
   const size_t count = 4 + ReadListItems(rest, SIZE_MAX, more).size();
   return "IT HOLDS " + std::to_string(count) + " ITEMS, THE FIRST THREE EMPTY.";
+}
+
+std::optional<std::string> EncodeSystemParameters(const SystemParameters& p) {
+  std::string text;
+  for (const std::string* item :
+       {&p.data_root, &p.display_type, &p.colour_set, &p.report_heading}) {
+    std::optional<std::string> line = ListItemLine(*item);
+    if (!line) return std::nullopt;
+    text += *line + "\r\n";
+  }
+  return text;
 }
 
 }  // namespace spc

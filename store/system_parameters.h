@@ -1,32 +1,41 @@
-// SP.DAT, the system parameters file: four list items in the current directory, read by the
-// data manager at a fresh start and by the status report, which is started afresh.
+// SP.DAT, the system parameters: four list items, one a line, in the directory the package is
+// started in. The data manager reads it at a fresh start; the package menu's set-up writes it.
+// docs/system-parameters.md describes the items.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace spc {
 
-// The name of the system parameters file, looked up in the current directory.
 inline constexpr char kSystemParametersFile[] = "SP.DAT";
 
 struct SystemParameters {
-  std::string data_root;
-  std::string display_type;  // "C", "H" or other
-  std::string colour_set;    // "M" monochrome attributes, other the colour set
-  std::string report_heading;
+  std::string data_root;       // put in front of every data name: "C:\SPC\", "C:" or ""
+  std::string display_type;    // "C" colour, "H" monochrome graphics, other monochrome text
+  std::string colour_set;      // "M" the monochrome attributes, other the colour set
+  std::string report_heading;  // printed centred at the top of printed reports
+  bool operator==(const SystemParameters&) const = default;
 };
 
-// The four items of the file's text, false when it holds fewer (INPUT # fails there with
-// "Input past end"). `damage` is what is wrong with items that are there, "" when nothing.
-// Display type "H" forces colour set "M".
-bool ParseSystemParameters(std::string_view text, SystemParameters& parameters,
-                           std::string& damage);
+// The four items as the data manager takes them from the file's text. False when it holds
+// fewer (INPUT # fails with "Input past end"). `damage` is DamageOfSystemParameters's word on
+// them, "" for a file that may be taken.
+bool DecodeSystemParameters(std::string_view text, SystemParameters& p, std::string& damage);
+
+// The same as the programs that read it take the items: display type "H" forces colour set
+// "M". The set-up edits the items as the file holds them (DecodeSystemParameters).
+bool ParseSystemParameters(std::string_view text, SystemParameters& p, std::string& damage);
 
 // What is wrong with SP.DAT's items and what follows them, "" when nothing: a data root, a
-// display type and a colour set all empty (a file of commas or blank lines), which taken as
-// it is would start a new data set in the working directory without a word.
+// display type and a colour set all empty.
 std::string DamageOfSystemParameters(const std::vector<std::string>& items, std::string_view rest);
+
+// The file's text: the four items a line each, CR LF, each read back by
+// DecodeSystemParameters exactly as given (a heading with a comma goes between quotes). None
+// when an item cannot be written so; ListItemLine (basic/list_input.h) tells which.
+std::optional<std::string> EncodeSystemParameters(const SystemParameters& p);
 
 }  // namespace spc

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace spc {
 namespace {
 
@@ -41,6 +43,37 @@ TEST(ListInput, ReadsItemsAsInputDoes) {
 
 TEST(ListInput, StopsAtTheCount) {
   EXPECT_EQ(ReadListItems("A,B,C", 2), (std::vector<std::string>{"A", "B"}));
+}
+
+// Whatever line is written, INPUT # reads the item back from it; the table says which form
+// was chosen, or that none serves.
+TEST(ListInput, WritesALineThatReadsBack) {
+  struct Case {
+    std::string item;
+    std::optional<std::string> line;
+  };
+  const Case cases[] = {
+      {"C:\\SPC\\", "C:\\SPC\\"},
+      {"", ""},
+      {"ACME TOOL & DIE", "ACME TOOL & DIE"},
+      {"ACME, INC.", "\"ACME, INC.\""},  // a comma would end the item
+      {"  INDENTED", "\"  INDENTED\""},  // blanks at an end would be dropped
+      {"TRAILING ", "\"TRAILING \""},
+      {"12\" PIPE", "12\" PIPE"},         // a quote inside an unquoted item is kept
+      {"\"QUOTED\"", std::nullopt},       // a quote first starts a quoted item
+      {"12\" PIPE, INC.", std::nullopt},  // needs the quotes and holds one
+      {"LINE\r\nBREAK", std::nullopt},
+      {"CTRL\x1AZ", std::nullopt},  // Ctrl+Z ends the file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    const std::optional<std::string> line = ListItemLine(c.item);
+    EXPECT_EQ(line, c.line);
+    if (line) {
+      EXPECT_EQ(ReadListItems(*line + "\r\nNEXT\r\n", 2),
+                (std::vector<std::string>{c.item, "NEXT"}));
+    }
+  }
 }
 
 }  // namespace

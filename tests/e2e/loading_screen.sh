@@ -66,9 +66,11 @@ e2e_keys 0
 e2e_wait_for "EXITED-0"
 e2e_expect_restored "PK-MAN after a zone analysis"
 
-# A data manager started from the package menu without SP.DAT: after the key its message
-# stays on the shell's screen, above the shell's next line.
-rm "$E2E_DIR/data/SP.DAT"
+# A data manager started from the package menu that stops at a system error (a folder where
+# its volume label file should be): after the key its message stays on the shell's screen,
+# above the shell's next line.
+rm "$E2E_DIR/data/SPC/IRXDATA/VOL-LBL"
+mkdir "$E2E_DIR/data/SPC/IRXDATA/VOL-LBL"
 e2e_start 80 25 tmux-256color \
   'cd data; "$DIR/progs/PK-MAN"; echo "EXITED-$?"; stty -g >../stty-after.txt'
 e2e_wait_for "SPC PACKAGE MENU"
@@ -76,7 +78,7 @@ e2e_keys 1
 e2e_wait_for "SYSTEM ERROR #"
 e2e_keys x
 e2e_wait_for "EXITED-0"
-e2e_screen | grep -qxF "  SYSTEM ERROR #  53  AT LINE #  100 .  PRESS ANY KEY TO EXIT." ||
+e2e_screen | grep -qxF "  SYSTEM ERROR #  75  AT LINE #  120 .  PRESS ANY KEY TO EXIT." ||
   e2e_fail "the system-error message is gone after its key"
 e2e_expect_restored "IRX-MAN after its system error"
 echo "loading screen: ok"

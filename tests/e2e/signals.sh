@@ -6,6 +6,8 @@ source "$(dirname "$0")/tmux_helpers.sh"
 e2e_init "$1"
 
 run_body='run "$BIN/PK-MAN"; echo "EXITED-$?"; stty -g >stty-after.txt'
+# Set up, so that option 1 starts the data manager.
+printf '\r\nC\r\nC\r\nE2E PLANT\r\n' >"$E2E_DIR/SP.DAT"
 
 # signal NAME, and the status a shell reports for a process it ended (128 + number); empty
 # where a sanitizer's own handler may take over and end the program its way.

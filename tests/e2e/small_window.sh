@@ -21,7 +21,8 @@ e2e_tmux resize-window -x 80 -y 25
 e2e_wait_for "SPC PACKAGE MENU"
 e2e_wait_for "0. EXIT TO DOS"
 e2e_expect_not "enlarge"
-[ "$(e2e_screen | sed -n 25p)" = "╚$(printf '═%.0s' {1..78})╝" ] || e2e_fail "bottom line"
+[ "$(e2e_screen | sed -n 25p)" = "╚$(printf '═%.0s' {1..46})╩$(printf '═%.0s' {1..31})╝" ] ||
+  e2e_fail "bottom line"
 [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor stays hidden"
 
 # One column short is too small as well.

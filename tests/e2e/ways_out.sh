@@ -5,13 +5,17 @@
 source "$(dirname "$0")/tmux_helpers.sh"
 e2e_init "$1"
 cd "$E2E_DIR"
+# Set up, with a folder where the data manager's volume label file should be: option 1 starts
+# it and it stops at its system-error message.
+printf '\r\nC\r\nC\r\nE2E PLANT\r\n' >SP.DAT
+mkdir -p IRXDATA/VOL-LBL
 
 # ARGUMENTS OF PK-MAN (as a shell reads them) | STATUS | STDERR | TEXT ON STDOUT (empty: none)
 cases=(
   "--handoff-fd 2|2|PK-MAN: --handoff-fd takes a descriptor number from 3 on|"
   "--handoff-fd 9|2|PK-MAN: descriptor 9 is not a hand-off of this package|"
   "--keys F99|2|PK-MAN: key script: unknown key 'F99'|"
-  "--keys '1 x' --dump|0||SYSTEM ERROR #  53  AT LINE #  100"
+  "--keys '1 x' --dump|0||SYSTEM ERROR #  75  AT LINE #  120"
   "--keys 0|0||"
   "--keys Enter|3|PK-MAN: the program waits for a key but the key script has run out|SPC PACKAGE MENU"
   "--keys 2 --dump|3|GR-QUICK: the program waits for a key but the key script has run out|GAGE STUDY MENU"

@@ -98,8 +98,9 @@ TEST(Refusals, TheWholeReasonIsShown) {
 
 TEST(PackageMenu, StartsTheDataManagerAfreshAndLeavesToDos) {
   TestMachine m;
+  m.WriteFile("SP.DAT", "\r\nC\r\nC\r\nX\r\n");  // set up, so the data manager is started
   m.StopAt("IRX-MAN");
-  m.Keys("7 1");  // an option that does not exist does nothing
+  m.Keys("9 1");  // an option that does not exist does nothing
   auto r = m.Run("PK-MAN");
   EXPECT_EQ(r.ending, Ending::kStopped);
   ASSERT_EQ(m.starts().size(), 1u);
