@@ -20,8 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (state) {
       std::optional<spc::TerminalState> again =
           spc::DecodeTerminalState(spc::EncodeTerminalState(*state));
+      const auto same_graphics = [](const auto& a, const auto& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->protocol == b->protocol && a->art == b->art));
+      };
       if (!again || again->caps != state->caps || again->cells != state->cells ||
-          again->type_ahead != state->type_ahead) {
+          again->type_ahead != state->type_ahead ||
+          !same_graphics(again->graphics, state->graphics)) {
         std::abort();
       }
     }

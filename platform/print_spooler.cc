@@ -133,11 +133,10 @@ bool PrintSpooler::SendUnfinished(size_t from) {
     bool sent = true;
     for (size_t i = from; i < unfinished_.size() && sent; ++i) sent = SendAll(fd_, unfinished_[i]);
     if (sent) return true;
-    TakeAnswers(false);
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
+    // The renderer takes no more jobs (it has gone, or it is ending idle and renders what it
+    // took before): its answers to those are waited for, so that none of them is sent twice.
+    ::shutdown(fd_, SHUT_WR);
+    TakeAnswers(/*wait=*/true);
   }
   return false;
 }
