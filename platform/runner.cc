@@ -258,14 +258,6 @@ bool IsValueWord(const std::string& word) {
 
 }  // namespace
 
-const char* PackageVersion() {
-#ifdef SPC_VERSION
-  return SPC_VERSION;
-#else
-  return "0";
-#endif
-}
-
 std::string ProgramUsage(const ProgramInfo& info) {
   std::string usage = "usage: " + info.name;
   if (!info.options.empty()) usage += " " + info.options;

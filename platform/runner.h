@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/version.h"
 
 namespace spc {
 
@@ -19,9 +20,6 @@ struct ProgramInfo {
   std::string summary;
   std::string options;
 };
-
-// The package's version, as --version prints it.
-const char* PackageVersion();
 
 // Command line: NAME [--handoff-fd N] [--keys SCRIPT] [--dump] [--dump-png FILE] [OPTIONS...],
 // or NAME --help, or NAME --version. --handoff-fd is how a program passes the hand-off to the

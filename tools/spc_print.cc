@@ -45,6 +45,7 @@
 #include "platform/print_spooler.h"
 #include "platform/printer_pages.h"
 #include "platform/run_cost.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -261,9 +262,15 @@ int Queue(const std::string& pdf, const std::string& destination) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+constexpr char kUsage[] =
+    "usage: spc-print JOB.PRN [--picture|--report-picture OFFSET FILE.PBM]... [--queue "
+    "[--destination NAME]]\n       spc-print --spool [IDLE_SECONDS]\n"
+    "       spc-print --help | --version\n\n"
+    "Renders a printer job of the package to its PDF (and its pictures to PNG); --spool is the\n"
+    "renderer a package session starts and feeds.\n";
+
 int Usage() {
-  std::cerr << "usage: spc-print JOB.PRN [--picture|--report-picture OFFSET FILE.PBM]... [--queue "
-               "[--destination NAME]]\n       spc-print --spool [IDLE_SECONDS]\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -412,6 +419,14 @@ int Spool(int idle_ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "spc-print (SPC package) " << spc::PackageVersion() << "\n";
+    return 0;
+  }
   if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--spool") {
     const double idle_seconds = argc == 3 ? std::atof(argv[2]) : spc::kRendererIdleSeconds;
     if (idle_seconds <= 0) return Usage();

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/runner.h"
+#include "platform/version.h"
 
 namespace spc {
 
