@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "platform/printer_host.h"
 #include "tests/platform/printer_support.h"
@@ -284,13 +283,19 @@ TEST_F(SpoolerTest, AProgramKilledWhilePrintingLeavesWholeOrResumableJobs) {
     const bool held = std::filesystem::exists(dir + "/PRINTS/HELD-JOB");
 
     int last = 0;
-    const std::regex job_name("PRINT-([0-9]{4})\\.PRN");
+    // A job's bytes file: PRINT-nnnn.PRN.
+    auto job_number = [](const std::string& name) {
+      if (name.size() != 14 || name.rfind("PRINT-", 0) != 0 || name.substr(10) != ".PRN") return 0;
+      const std::string digits = name.substr(6, 4);
+      if (digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+      return std::stoi(digits);
+    };
     for (const auto& entry : std::filesystem::directory_iterator(dir + "/PRINTS")) {
-      std::smatch m;
       const std::string name = entry.path().filename().string();
       EXPECT_EQ(name.find(".part"), std::string::npos) << name << ", " << when;
-      if (!std::regex_match(name, m, job_name)) continue;
-      last = std::max(last, std::stoi(m[1]));
+      const int number = job_number(name);
+      if (number == 0) continue;
+      last = std::max(last, number);
       const std::string bytes = ReadHostFile(entry.path().string());
       EXPECT_NE(std::find(prefixes.begin(), prefixes.end(), bytes), prefixes.end())
           << name << " holds a part of a send, " << when;
