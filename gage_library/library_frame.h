@@ -8,25 +8,21 @@
 
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "ui/calibration_frame.h"
 
 namespace spc {
 
-struct LibraryColours {
-  struct Pair {
-    int fg;
-    int bg;
-  };
-  Pair normal{15, 9};
-  Pair frame{10, 0};
-  Pair title{15, 0};
-};
+using LibraryColours = CalibrationColours;
 // The colour set of SP.DAT: "M" makes every pair grey on black.
-LibraryColours LibraryColoursFor(std::string_view colour_set);
+inline LibraryColours LibraryColoursFor(std::string_view colour_set) {
+  return CalibrationColoursFor(colour_set);
+}
 
-// Clears the screen and draws the double-line frame with separators on rows 3, 16 and 18,
-// row 25 blank, and the title at row 2; with `prompt` "Enter Selection:" at row 17. Leaves the
-// normal colours set.
-void DrawLibraryFrame(Pc& pc, const LibraryColours& colours, std::string_view title, bool prompt);
+// The calibration data base's frame with `title`; with `prompt` "Enter Selection:" at row 17.
+inline void DrawLibraryFrame(Pc& pc, const LibraryColours& colours, std::string_view title,
+                             bool prompt) {
+  DrawCalibrationFrame(pc, colours, title, prompt);
+}
 
 inline constexpr int kMessageRow = 25;
 // Row 25 blanked in the frame colours, then `text` (cut to 80 columns) in the normal ones.
