@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace spc {
@@ -19,11 +20,70 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The name as the directory holds it, of names by their upper-case form; name itself when
-// the directory holds none of its forms.
-std::string Lookup(const std::map<std::string, std::string>& by_upper, const std::string& name) {
-  auto found = by_upper.find(Upper(name));
-  return found != by_upper.end() ? found->second : name;
+using NamesByForm = std::vector<std::pair<std::string, std::string>>;
+
+// Where the names of the form upper are, or would be, in a sorted list.
+template <typename Names>
+auto PlaceOf(Names& names, const std::string& upper) {
+  return std::lower_bound(names.begin(), names.end(), upper,
+                          [](const auto& entry, const std::string& u) { return entry.first < u; });
+}
+
+// The name of the form upper in a sorted list; null when it holds none.
+const std::string* NameOfForm(const NamesByForm& names, const std::string& upper) {
+  auto at = PlaceOf(names, upper);
+  return at != names.end() && at->first == upper ? &at->second : nullptr;
+}
+
+// The name as the directory holds it; name itself when it holds none of its forms.
+std::string Lookup(const NamesByForm& names, const std::string& name) {
+  const std::string* found = NameOfForm(names, Upper(name));
+  return found ? *found : name;
+}
+
+// The hand-over of kept names: the working directory, then each directory's path, stamp,
+// whether settled, and its names in their order, numbers little-endian.
+void PutNumber(std::string& out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+}
+
+void PutText(std::string& out, const std::string& text) {
+  PutNumber(out, text.size(), 4);
+  out += text;
+}
+
+// Reads the hand-over front to back; any read past its end leaves it failed.
+struct HandOverReader {
+  std::string_view in;
+  bool failed = false;
+  uint64_t Number(int bytes) {
+    if (in.size() < static_cast<size_t>(bytes)) {
+      failed = true;
+      return 0;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= uint64_t{static_cast<uint8_t>(in[i])} << (8 * i);
+    in.remove_prefix(static_cast<size_t>(bytes));
+    return v;
+  }
+  std::string_view Text(size_t length_bytes) {
+    const uint64_t size = Number(static_cast<int>(length_bytes));
+    if (failed || size > in.size()) {
+      failed = true;
+      return {};
+    }
+    std::string_view text = in.substr(0, size);
+    in.remove_prefix(size);
+    return text;
+  }
+};
+
+// The largest list handed on: a directory of more names is listed again by the next program.
+constexpr size_t kMaxHandedNames = 100000;
+
+std::string WorkingDirectory() {
+  std::error_code error;
+  return std::filesystem::current_path(error).string();
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -61,15 +121,17 @@ DosFiles::~DosFiles() {
   for (auto& [n, f] : open_) fs_.Close(f.handle);
 }
 
-std::map<std::string, std::string> DosFiles::NamesByUpper(const std::string& dir) const {
-  std::map<std::string, std::string> by_upper;
+DosFiles::NamesByForm DosFiles::NamesByUpper(const std::string& dir) const {
   std::vector<std::string> names;
   fs_.List(dir, names);
-  for (const std::string& n : names) {
-    // Of names that differ only in case, the first in byte order is the one found.
-    auto [it, added] = by_upper.emplace(Upper(n), n);
-    if (!added && n < it->second) it->second = n;
-  }
+  NamesByForm by_upper;
+  by_upper.reserve(names.size());
+  for (std::string& n : names) by_upper.emplace_back(Upper(n), std::move(n));
+  // Of names that differ only in case, the first in byte order is the one found.
+  std::sort(by_upper.begin(), by_upper.end());
+  by_upper.erase(std::unique(by_upper.begin(), by_upper.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 by_upper.end());
   return by_upper;
 }
 
@@ -101,12 +163,12 @@ std::string DosFiles::ResolveComponent(const std::string& dir, const std::string
   DirNames* entry = &cached->second;
   if (entry->stamp != stamp) entry = &ListNames(dir, stamp);
   const std::string wanted = Upper(name);
-  auto found = entry->by_upper.find(wanted);
-  if (found == entry->by_upper.end() && !entry->settled) {
+  const std::string* found = NameOfForm(entry->by_upper, wanted);
+  if (!found && !entry->settled) {
     entry = &ListNames(dir, stamp);
-    found = entry->by_upper.find(wanted);
+    found = NameOfForm(entry->by_upper, wanted);
   }
-  return found != entry->by_upper.end() ? found->second : name;
+  return found ? *found : name;
 }
 
 DosFiles::DirNames* DosFiles::KeptNamesOf(const std::string& host_path, std::string& name) const {
@@ -129,17 +191,70 @@ DosFiles::DirNames* DosFiles::KeptNamesOf(const std::string& host_path, std::str
 
 void DosFiles::NameAdded(const std::string& host_path) const {
   std::string name;
-  if (DirNames* kept = KeptNamesOf(host_path, name)) kept->by_upper.emplace(Upper(name), name);
+  if (DirNames* kept = KeptNamesOf(host_path, name)) {
+    const std::string upper = Upper(name);
+    auto at = PlaceOf(kept->by_upper, upper);
+    if (at == kept->by_upper.end() || at->first != upper) kept->by_upper.emplace(at, upper, name);
+  }
 }
 
 void DosFiles::NameRemoved(const std::string& host_path) const {
   std::string name;
   if (DirNames* kept = KeptNamesOf(host_path, name)) {
-    auto found = kept->by_upper.find(Upper(name));
-    if (found != kept->by_upper.end() && found->second == name) kept->by_upper.erase(found);
+    auto at = PlaceOf(kept->by_upper, Upper(name));
+    if (at != kept->by_upper.end() && at->second == name) kept->by_upper.erase(at);
   }
   // A directory removed takes its own list with it.
   names_.erase(host_path);
+}
+
+std::optional<std::string> DosFiles::HandOver() const {
+  if (names_.empty()) return std::nullopt;
+  std::string out;
+  PutText(out, WorkingDirectory());
+  for (const auto& [dir, kept] : names_) {
+    if (kept.by_upper.size() > kMaxHandedNames) continue;
+    PutText(out, dir);
+    PutNumber(out, static_cast<uint64_t>(kept.stamp), 8);
+    out += static_cast<char>(kept.settled ? 1 : 0);
+    PutNumber(out, kept.by_upper.size(), 4);
+    for (const auto& entry : kept.by_upper) {
+      PutNumber(out, entry.second.size(), 2);
+      out += entry.second;
+    }
+  }
+  return out;
+}
+
+bool DosFiles::TakeOver(std::string_view handed) {
+  HandOverReader in{handed};
+  if (in.Text(4) != WorkingDirectory() || in.failed) return false;
+  std::map<std::string, DirNames> taken;
+  while (!in.in.empty() && !in.failed) {
+    const std::string dir(in.Text(4));
+    DirNames kept;
+    kept.stamp = static_cast<int64_t>(in.Number(8));
+    const uint64_t settled = in.Number(1);
+    const uint64_t count = in.Number(4);
+    if (in.failed || settled > 1 || count > kMaxHandedNames) return false;
+    kept.settled = settled == 1;
+    kept.by_upper.reserve(count);
+    for (uint64_t i = 0; i < count; ++i) {
+      const std::string_view name = in.Text(2);
+      // Each is one name of the directory, in order of its form and one a form.
+      if (in.failed || name.empty() || name == "." || name == ".." ||
+          name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
+        return false;
+      }
+      std::string upper = Upper(std::string(name));
+      if (!kept.by_upper.empty() && !(kept.by_upper.back().first < upper)) return false;
+      kept.by_upper.emplace_back(std::move(upper), name);
+    }
+    taken[dir] = std::move(kept);
+  }
+  if (in.failed) return false;
+  names_ = std::move(taken);
+  return true;
 }
 
 std::string DosFiles::HostPath(std::string_view dos_path) const {

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/host_fs.h"
@@ -89,6 +92,15 @@ class DosFiles {
 
   HostFs& host() { return fs_; }
 
+  // The names of directories this program has listed, for the program started next, so that
+  // a name looked up in every program of a session (one that is missing, or in another case)
+  // costs one listing a session instead of one a program. None when nothing was listed.
+  std::optional<std::string> HandOver() const;
+  // Takes the names the program before handed over; each list is used only while its
+  // directory's stamp stays, as this program's own. False, and nothing taken, when the text is
+  // not such a hand-over or was made in another working directory.
+  bool TakeOver(std::string_view handed);
+
  private:
   struct OpenFile {
     int handle;
@@ -100,16 +112,18 @@ class DosFiles {
   OpenFile& Find(int number);
   std::string ResolveComponent(const std::string& dir, const std::string& name) const;
 
-  // The names of a directory by their upper-case form, kept while the directory's stamp
-  // stays. A list younger than the stamp's granularity may miss a name another process made
-  // in the same tick, so a miss in it lists again.
+  // A directory's names by their upper-case form, sorted by it, one name a form.
+  using NamesByForm = std::vector<std::pair<std::string, std::string>>;
+  // The names of a directory, kept while the directory's stamp stays. A list younger than the
+  // stamp's granularity may miss a name another process made in the same tick, so a miss in
+  // it lists again.
   struct DirNames {
     int64_t stamp = 0;
     bool settled = false;
-    std::map<std::string, std::string> by_upper;
+    NamesByForm by_upper;
   };
-  // The directory's names by their upper-case form; none when it cannot be listed.
-  std::map<std::string, std::string> NamesByUpper(const std::string& dir) const;
+  // The directory's names; none when it cannot be listed.
+  NamesByForm NamesByUpper(const std::string& dir) const;
   DirNames& ListNames(const std::string& dir, int64_t stamp) const;
   // Keeps a directory's list right after this program added or removed a name in it.
   // The names kept for the directory of host_path (none when not kept), restamped for a

@@ -16,8 +16,8 @@ namespace spc {
 namespace {
 
 constexpr std::string_view kMagic = "SPCH";
-constexpr uint8_t kVersion = 3;
-constexpr size_t kParts = 4;
+constexpr uint8_t kVersion = 4;
+constexpr size_t kParts = 5;
 constexpr size_t kHeaderBytes = 4 + 1 + kParts * 5;
 constexpr size_t kCheckBytes = 4;
 constexpr int kSeals = F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
@@ -58,7 +58,7 @@ uint32_t GetU32(std::string_view in, size_t at) {
 // The parts in their order in the encoding, of a Handoff or a const one.
 template <typename H>
 auto PartsOf(H& h) {
-  return std::array{&h.block, &h.keys, &h.terminal, &h.printer};
+  return std::array{&h.block, &h.keys, &h.terminal, &h.printer, &h.files};
 }
 static_assert(std::tuple_size_v<decltype(PartsOf(std::declval<Handoff&>()))> == kParts);
 

@@ -1,7 +1,7 @@
 // The carrier of a hand-off from one program process to the next: an anonymous memory file
 // (no name on any disk) whose descriptor survives the exec and is passed by its number. It
-// holds the block handed over, the rest of a headless key script, the terminal's state and the
-// printer's (the session's renderer).
+// holds the block handed over, the rest of a headless key script, the terminal's state, the
+// printer's (the session's renderer) and the names of directories the DOS layer has listed.
 #pragma once
 
 #include <optional>
@@ -18,7 +18,8 @@ struct Handoff {
   std::optional<std::string> keys;      // the key script left for a headless run
   std::optional<std::string> terminal;  // what the terminal front end needs to take over
   std::optional<std::string> printer;   // what the printer needs to go on (Printer::HandOver)
-  bool empty() const { return !block && !keys && !terminal && !printer; }
+  std::optional<std::string> files;     // the names of directories listed (DosFiles::HandOver)
+  bool empty() const { return !block && !keys && !terminal && !printer && !files; }
   bool operator==(const Handoff&) const = default;
 };
 

@@ -179,6 +179,7 @@ int StartNext(const ProgramRun& run, ProgramStart& s) {
   }
   next_handoff.terminal = run.front_end.HandOver();
   next_handoff.printer = run.pc.printer().HandOver();
+  next_handoff.files = run.files.HandOver();
   int carrier = -1;
   if (!next_handoff.empty()) {
     try {
@@ -342,6 +343,8 @@ int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char*
 
   PosixFs posix;
   DosFiles files(posix, DriveMap::FromEnvironment());
+  // Names listed by the programs before; a hand-over that does not fit is only not used.
+  if (handed->files) files.TakeOver(*handed->files);
   const std::string self_dir = SelfDir();
   BesideSelf host(self_dir);
   Pc pc(*set_up.front_end, files, host, HostDate, std::move(handed->block), cl.args);

@@ -278,6 +278,99 @@ TEST(DosNameCache, ASettledListIsRenewedWhenTheDirectoryChanges) {
   fs::remove_all(dir);
 }
 
+// A session of two programs over one directory last changed long ago: the second takes the
+// names the first listed.
+class HandedNames : public ::testing::Test {
+ protected:
+  HandedNames() : dir_(test::MakeScratchDir()), first_(posix_), second_(posix_) {
+    fs::create_directories(dir_ + "/data");
+    for (const char* name : {"I01-1.1", "i02-1.1", "Mixed.Dat"})
+      std::ofstream(dir_ + "/data/" + name) << name;
+    fs::last_write_time(dir_ + "/data", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    map_.working_dir = dir_;
+  }
+  ~HandedNames() override { fs::remove_all(dir_); }
+  std::string dir_;
+  PosixFs posix_;
+  ListCountingFs first_, second_;
+  DriveMap map_;
+};
+
+TEST_F(HandedNames, TheNextProgramFindsMissingAndOtherCaseNamesWithoutListing) {
+  std::optional<std::string> handed;
+  {
+    DosFiles program(first_, map_);
+    EXPECT_FALSE(program.Exists("DATA\\IRXX-1.1"));  // missing: the directory is listed
+    EXPECT_GT(first_.lists, 0);
+    handed = program.HandOver();
+  }
+  ASSERT_TRUE(handed.has_value());
+  DosFiles next(second_, map_);
+  ASSERT_TRUE(next.TakeOver(*handed));
+  EXPECT_FALSE(next.Exists("DATA\\IRXX-1.1"));
+  EXPECT_EQ(next.ReadFile("DATA\\I02-1.1"), "i02-1.1");
+  EXPECT_EQ(next.ReadFile("data\\mixed.dat"), "Mixed.Dat");
+  EXPECT_EQ(second_.lists, 0);
+
+  // Another process changes the directory: the list handed over is not trusted any more.
+  std::ofstream(dir_ + "/data/irxx-1.1") << "theirs";
+  EXPECT_EQ(next.ReadFile("DATA\\IRXX-1.1"), "theirs");
+  EXPECT_EQ(second_.lists, 1);
+  // What this program changes it hands on in turn.
+  next.Delete("DATA\\I01-1.1");
+  DosFiles third(posix_, map_);
+  ASSERT_TRUE(third.TakeOver(*next.HandOver()));
+  EXPECT_FALSE(third.Exists("DATA\\I01-1.1"));
+  EXPECT_EQ(third.ReadFile("DATA\\IRXX-1.1"), "theirs");
+}
+
+TEST_F(HandedNames, AHandOverThatDoesNotFitIsNotTaken) {
+  std::string good;
+  {
+    DosFiles program(first_, map_);
+    EXPECT_FALSE(program.Exists("DATA\\NONE"));
+    good = *program.HandOver();
+  }
+  // The hand-over's last name is "Mixed.Dat", the last of the list: cases garble it.
+  const size_t last = good.rfind("Mixed.Dat");
+  ASSERT_NE(last, std::string::npos);
+  auto with_last = [&](const std::string& name) {
+    std::string bytes = good.substr(0, last - 2);
+    bytes += static_cast<char>(name.size());
+    bytes += '\0';
+    return bytes + name;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut short", good.substr(0, good.size() - 3)},
+      {"empty", ""},
+      {"a name with a slash", with_last("../../x")},
+      {"a name \"..\"", with_last("..")},
+      {"names out of order", with_last("A")},
+      {"two names of one form", with_last("I02-1.1")},
+      {"another working directory",
+       [&] {
+         std::string bytes = good;
+         bytes[4] = bytes[4] == 'x' ? 'y' : 'x';
+         return bytes;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DosFiles next(second_, map_);
+    EXPECT_FALSE(next.TakeOver(c.bytes));
+    // Nothing of it is used: the names are listed and found as they are.
+    const int lists = second_.lists;
+    EXPECT_EQ(next.ReadFile("DATA\\MIXED.DAT"), "Mixed.Dat");
+    EXPECT_GT(second_.lists, lists);
+  }
+  DosFiles next(second_, map_);
+  EXPECT_TRUE(next.TakeOver(with_last("Mixed.Dat")));
+}
+
 TEST_F(DosFilesTest, ReplaceRenamesOverAnExistingFile) {
   files_.WriteFile("IRX-1.1", "OLD");
   files_.OpenRandom(2, "Ixx-1.1", 3);

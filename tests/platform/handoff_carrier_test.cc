@@ -22,6 +22,7 @@ Handoff Sample() {
   h.block = std::string("block\0with nul", 14);
   h.keys = "\"9\" Enter F10 y";
   h.terminal = std::string(300, '\x7f');
+  h.files = std::string("names\0of directories", 21);
   return h;
 }
 
