@@ -1,7 +1,10 @@
 // DOS paths typed or stored: every path maps to a host path inside its drive root, and the
-// file operations on it fail with a DOS error, never otherwise.
+// file operations on it fail with a DOS error, never otherwise; so too after taking the names
+// of directories handed over by a program before (an input that starts with 0xFF: the next
+// byte says how many of the bytes after it are that hand-over, made in this working directory).
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -32,7 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   map.working_dir = scratch.root + "/SPC";
   map.default_root = scratch.root;
   spc::DosFiles files(fs, map);
-  std::string path(reinterpret_cast<const char*>(data), size);
+  const char* bytes = reinterpret_cast<const char*>(data);
+  const bool over_first = size >= 2 && data[0] == 0xFF;
+  const size_t handed = over_first ? std::min<size_t>(data[1], size - 2) : 0;
+  if (over_first) {
+    const std::string cwd = std::filesystem::current_path().string();
+    std::string over;
+    for (int i = 0; i < 4; ++i) over += static_cast<char>(cwd.size() >> (8 * i) & 0xFF);
+    files.TakeOver(over + cwd + std::string(bytes + 2, handed));
+  }
+  const size_t skip = over_first ? 2 + handed : 0;
+  std::string path(bytes + skip, size - skip);
   std::string host;
   try {
     host = files.HostPath(path);
