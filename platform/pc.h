@@ -53,6 +53,8 @@ class Pc {
   // The line printer; a MemoryPrinter unless the runner or a test sets another.
   Printer& printer() { return *printer_; }
   void SetPrinter(std::unique_ptr<Printer> printer) { printer_ = std::move(printer); }
+  // The printer, for the program started next in the same process.
+  std::unique_ptr<Printer> TakePrinter() { return std::move(printer_); }
   FrontEnd& front_end() { return front_end_; }
 
   // INKEY$: a key if one is waiting, else nothing. Shows the screen first.

@@ -1,13 +1,17 @@
 #include "platform/runner.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics_view.h"
@@ -45,14 +49,25 @@ std::string SelfDir() {
 // Programs are the executables beside the running one.
 class BesideSelf : public ProgramHost {
  public:
-  explicit BesideSelf(std::string dir) : dir_(std::move(dir)) {}
+  explicit BesideSelf(std::string dir) : dir_(std::move(dir)) {
+    struct stat self {};
+    if (::stat("/proc/self/exe", &self) == 0) self_ = {self.st_dev, self.st_ino};
+  }
   bool ProgramExists(const std::string& name) override {
     return ::access(PathOf(name).c_str(), X_OK) == 0;
   }
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  // Whether the program's file is this very executable (a link to it): what runs is then
+  // the code here. Any other file (another build, a stand-in) runs as a process of its own.
+  bool IsSelf(const std::string& name) const {
+    struct stat other {};
+    return self_ && ::stat(PathOf(name).c_str(), &other) == 0 &&
+           std::pair{other.st_dev, other.st_ino} == *self_;
+  }
 
  private:
   std::string dir_;
+  std::optional<std::pair<dev_t, ino_t>> self_;
 };
 
 struct CommandLine {
@@ -148,6 +163,15 @@ struct ProgramRun {
   DosFiles& files;
   BesideSelf& host;
   Pc& pc;
+  ProgramFinder in_process;  // the programs run in this process; null for none
+};
+
+// How a program's run came out: the process's exit status, or the program to run next in
+// this process.
+struct RunOutcome {
+  int status = 0;
+  ProgramMain next = nullptr;
+  ProgramStart start;  // the next program's name and block, when next is set
 };
 
 void DumpPng(const ProgramRun& run) {
@@ -212,32 +236,52 @@ int StartNext(const ProgramRun& run, ProgramStart& s) {
   return 1;
 }
 
+// Whether every program is to start as a process of its own (for the tests of the hand-off).
+bool SeparateProcesses() {
+  const char* v = std::getenv("SPC_SEPARATE_PROCESSES");
+  return v != nullptr && std::string_view(v) == "1";
+}
+
+// The entry of the program s starts when it runs in this process, else null. Its files are
+// closed and its print job ended, as a start of a process of its own would.
+ProgramMain InProcess(const ProgramRun& run, const ProgramStart& s) {
+  static const bool separate = SeparateProcesses();
+  ProgramMain next =
+      run.in_process && !separate && run.host.IsSelf(s.name) ? run.in_process(s.name) : nullptr;
+  if (next) {
+    run.files.CloseAll();
+    run.pc.printer().EndJob();
+  }
+  return next;
+}
+
 // Runs the program to its way out: its end, the start of the next program, a key script run
-// out, or a failure; returns the exit status.
-int RunToTheEnd(const ProgramRun& run, ProgramMain main) {
+// out, or a failure.
+RunOutcome RunToTheEnd(const ProgramRun& run, ProgramMain main) {
   try {
     main(run.pc);
-    return Finish(run, 0);
+    return {Finish(run, 0)};
   } catch (const ProgramEnd& e) {
     const int status = Finish(run, e.status);
     if (!e.message.empty()) Complain(run.name, e.message);
-    return status;
+    return {status};
   } catch (ProgramStart& s) {
-    return StartNext(run, s);
+    if (ProgramMain next = InProcess(run, s)) return {0, next, std::move(s)};
+    return {StartNext(run, s)};
   } catch (const KeysExhausted& e) {
     run.front_end.Release();
     Show(e.screen());
     DumpPng(run);
     Complain(run.name, e.what());
-    return 3;
+    return {3};
   } catch (const AbandonOperation&) {
     Finish(run, 1);
     Complain(run.name, "an operation was abandoned outside any menu");
-    return 1;
+    return {1};
   } catch (const std::exception& e) {
     Finish(run, 1);
     Complain(run.name, e.what());
-    return 1;
+    return {1};
   }
 }
 
@@ -311,9 +355,11 @@ std::string CheckProgramArguments(const ProgramInfo& info, const std::vector<std
   return "";
 }
 
-int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char** argv) {
+int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char** argv,
+                      ProgramFinder in_process) {
   IgnoreFileSizeSignal();
-  const std::string& name = info.name;
+  // The program running now: the first, then each started in this process.
+  std::string name = info.name;
   struct NoteCostAtEnd {
     const std::string& name;
     ~NoteCostAtEnd() { NoteRunCost(name.c_str()); }
@@ -347,9 +393,26 @@ int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char*
   if (handed->files) files.TakeOver(*handed->files);
   const std::string self_dir = SelfDir();
   BesideSelf host(self_dir);
-  Pc pc(*set_up.front_end, files, host, HostDate, std::move(handed->block), cl.args);
-  pc.SetPrinter(MakeHostPrinter(self_dir, handed->printer, set_up.script != nullptr));
-  return RunToTheEnd({name, cl, *set_up.front_end, set_up.script, scripted, files, host, pc}, main);
+  std::unique_ptr<Printer> printer =
+      MakeHostPrinter(self_dir, handed->printer, set_up.script != nullptr);
+  std::optional<std::string> block = std::move(handed->block);
+  std::vector<std::string> args = cl.args;
+  for (;;) {
+    // Each program has a PC of its own, fresh but for the block handed to it, as after a start
+    // of a process of its own; the terminal, the open files' layer and the printer go on.
+    Pc pc(*set_up.front_end, files, host, HostDate, std::move(block), std::move(args));
+    pc.SetPrinter(std::move(printer));
+    RunOutcome outcome = RunToTheEnd(
+        {name, cl, *set_up.front_end, set_up.script, scripted, files, host, pc, in_process}, main);
+    if (!outcome.next) return outcome.status;
+    NoteRunCost(name.c_str());
+    printer = pc.TakePrinter();
+    name = outcome.start.name;
+    block = std::move(outcome.start.block);
+    args.clear();
+    main = outcome.next;
+    ::prctl(PR_SET_NAME, name.c_str());
+  }
 }
 
 }  // namespace spc

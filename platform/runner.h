@@ -1,8 +1,10 @@
 // Runs one program of the package as the process: reads what it was handed, picks the front
-// end, runs it, and on a start hands over to the next program found beside this one.
+// end, runs it, and on a start runs the next program found beside this one, in this process
+// when its code is here, else handing over to it.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc.h"
@@ -29,7 +31,15 @@ struct ProgramInfo {
 // --help prints the usage on standard output and --version the version, each exiting 0
 // before anything starts; an option the program does not know prints the usage on standard
 // error and exits 2.
-int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char** argv);
+//
+// A program started next whose file beside is this same executable and whose entry
+// `in_process` gives runs in this same process, on the same terminal, files and printer, as a
+// fresh program with only the block handed over: a start then costs no exec and no start of
+// the C library. Any other is started beside this one as a process of its own, as is every
+// program when SPC_SEPARATE_PROCESSES=1 is in the environment.
+using ProgramFinder = ProgramMain (*)(std::string_view name);
+int RunProgramProcess(const ProgramInfo& info, ProgramMain main, int argc, char** argv,
+                      ProgramFinder in_process = nullptr);
 
 // The usage text of a program.
 std::string ProgramUsage(const ProgramInfo& info);

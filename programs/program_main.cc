@@ -1,5 +1,7 @@
-// The entry point of one program of the package: the build names the program and its entry,
-// so that each executable holds only the code (and loads only the libraries) it runs.
+// The entry point of a program that is an executable of its own (one that loads a shared
+// library, CHARTPLT with cairo): the build names the program and its entry, so that the
+// executable holds only the code (and loads only the libraries) it runs. Every program it
+// starts runs as a process of its own.
 #include "platform/pc.h"
 #include "platform/runner.h"
 

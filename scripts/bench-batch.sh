@@ -29,13 +29,15 @@ for p in r-base-core bc python3 util-linux; do
   fi
 done
 [ -d build ] || bash scripts/build.sh build
-cmake --build build --target IRX-MAN IRX-REPA PK-CAP PK-MAN spc-print spc_bench_volume >/dev/null
+cmake --build build --target spc-programs spc-print spc_bench_volume >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-cp build/bin/IRX-MAN build/bin/IRX-REPA build/bin/PK-CAP build/bin/PK-MAN build/bin/spc-print \
-  "$work/bin/"
+# One copy keeps the programs' hard links to spc-programs: the chain runs in one process, as
+# installed.
+cp -a build/bin/spc-programs build/bin/IRX-MAN build/bin/IRX-REPA build/bin/PK-CAP \
+  build/bin/PK-MAN build/bin/spc-print "$work/bin/"
 # One core of those this script may run on: the last one, where the shell's own work is least.
 cpu=$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
 pinned="taskset -c $cpu"

@@ -10,6 +10,8 @@ packages+=(git python3)
 packages+=(clang-format-14)
 # lld links the programs in the start order; valgrind finds it (scripts/start-order.sh).
 packages+=(lld valgrind)
+# strace counts the processes a chain of programs starts (tests/e2e/in_process_chain.sh).
+packages+=(strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -12,11 +12,13 @@ progs=$E2E_DIR/progs
 mkdir -p "$progs" "$E2E_DIR/tmp" "$E2E_DIR/data"
 for p in PK-MAN IRX-MAN ZONEMULT; do cp "$E2E_BIN/$p" "$progs/"; done
 mv "$progs/ZONEMULT" "$progs/ZONEMULT.real"
+# The real one is started under its own name: the programs' executable runs the program it is
+# started as.
 cat >"$progs/ZONEMULT" <<'SLOW'
-#!/bin/sh
+#!/bin/bash
 : >"$(dirname "$0")/zone-starting"
 sleep 2
-exec "$(dirname "$0")/ZONEMULT.real" "$@"
+exec -a "$0" "$(dirname "$0")/ZONEMULT.real" "$@"
 SLOW
 chmod +x "$progs/ZONEMULT"
 "$E2E_BIN/spc_demo" "$E2E_DIR/data" >/dev/null
