@@ -16,6 +16,10 @@ for p in "$BIN"/[A-Z]*; do
   [ -x "$prefix/usr/bin/$name" ] || fail "$name is not installed"
   "$prefix/usr/bin/$name" --version | grep -q "^$name (SPC package) " || fail "$name --version"
 done
+# The programs of spc-programs are links to it, so that they start one another in one process.
+for p in IRX-MAN IRX-REPA PK-CAP PK-MAN; do
+  [ "$prefix/usr/bin/$p" -ef "$prefix/usr/bin/spc-programs" ] || fail "$p is not a link to spc-programs"
+done
 [ -x "$prefix/usr/bin/spc-print" ] || fail "the print helper is not installed"
 [ -f "$prefix/usr/share/doc/spc/README.md" ] || fail "the documents are not installed"
 
