@@ -12,9 +12,6 @@
 namespace spc {
 namespace {
 
-// Directory stamps can be as coarse as this (FAT keeps modification times in 2 seconds).
-constexpr int64_t kStampGranularityNs = int64_t{3} * 1000000000;
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -142,7 +139,7 @@ DosFiles::DirNames& DosFiles::ListNames(const std::string& dir, int64_t stamp) c
   const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
-  entry.settled = now - stamp > kStampGranularityNs;
+  entry.settled = now - stamp > fs_.StampGranularityNs(dir);
   return entry;
 }
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,6 +157,25 @@ int PosixFs::DirStamp(const std::string& dir, int64_t& stamp) {
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   stamp = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
   return 0;
+}
+
+int64_t PosixFs::StampGranularityNs(const std::string& dir) {
+  // The file systems whose times come from the local clock to the nanosecond field.
+  constexpr unsigned long kFine[] = {
+      0xEF53,      // ext2, ext3, ext4
+      0x58465342,  // xfs
+      0x9123683E,  // btrfs
+      0x01021994,  // tmpfs
+      0xF2F52010,  // f2fs
+      0x794C7630,  // overlayfs (its upper layer's times)
+      0x2FC12FC1,  // zfs
+  };
+  struct statfs fs {};
+  if (::statfs(dir.empty() ? "." : dir.c_str(), &fs) != 0) return kCoarseStampNs;
+  for (unsigned long magic : kFine) {
+    if (static_cast<unsigned long>(fs.f_type) == magic) return int64_t{100} * 1000000;
+  }
+  return kCoarseStampNs;
 }
 
 int PosixFs::LockSessionDir(const std::string& path) {

@@ -45,6 +45,15 @@ class HostFs {
     (void)stamp;
     return ENOSYS;
   }
+  // How far apart two changes of a directory's names can be and still give it the same stamp:
+  // a list of its names taken less than this after its stamp may miss a change made since.
+  // Unknown file systems (FAT keeps times in 2 seconds; a network share has the server's
+  // clock) count 3 seconds.
+  virtual int64_t StampGranularityNs(const std::string& dir) {
+    (void)dir;
+    return kCoarseStampNs;
+  }
+  static constexpr int64_t kCoarseStampNs = int64_t{3} * 1000000000;
   // Takes the package session's lock on a directory: 0 held by this session, EWOULDBLOCK
   // held by another, another errno value when it cannot be taken. Layers without other
   // sessions always hold it.
@@ -71,6 +80,9 @@ class PosixFs : public HostFs {
   bool IsDir(const std::string& path) override;
   bool Exists(const std::string& path) override;
   int DirStamp(const std::string& dir, int64_t& stamp) override;
+  // A local Linux file system stamps a change with the kernel's clock tick (a few
+  // milliseconds): 100 ms; any other the coarse default.
+  int64_t StampGranularityNs(const std::string& dir) override;
   int LockSessionDir(const std::string& path) override;
 };
 
@@ -118,6 +130,9 @@ class FaultyFs : public HostFs {
   int List(const std::string& dir, std::vector<std::string>& names) override;
   bool IsDir(const std::string& path) override { return inner_.IsDir(path); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
+  int64_t StampGranularityNs(const std::string& dir) override {
+    return inner_.StampGranularityNs(dir);
+  }
   int DirStamp(const std::string& dir, int64_t& stamp) override {
     return inner_.DirStamp(dir, stamp);
   }

@@ -1,5 +1,5 @@
 // spc-programs: the package's programs that load no shared library, in one executable, each
-// started under its own name (a hard link to it). A program started by one of them runs in the
+// started under its own name (a link to it). A program started by one of them runs in the
 // same process when its name beside leads to this same executable (platform/runner.h).
 #include <unistd.h>
 
@@ -28,8 +28,8 @@ spc::ProgramMain InProcess(std::string_view name) {
   return p ? p->main : nullptr;
 }
 
-// The name the executable was started under: the command's, else the file's (a start through
-// a link of another name).
+// The name the executable was started under: the command's (a symbolic link's name), else the
+// file's (a hard link's).
 const spc::PackageProgram* Started(const char* argv0) {
   if (const spc::PackageProgram* p = ProgramNamed(LastComponent(argv0 ? argv0 : ""))) return p;
   char exe[4096];

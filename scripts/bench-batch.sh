@@ -34,7 +34,7 @@ cmake --build build --target spc-programs spc-print spc_bench_volume >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-# One copy keeps the programs' hard links to spc-programs: the chain runs in one process, as
+# One copy keeps the programs' links to spc-programs: the chain runs in one process, as
 # installed.
 cp -a build/bin/spc-programs build/bin/IRX-MAN build/bin/IRX-REPA build/bin/PK-CAP \
   build/bin/PK-MAN build/bin/spc-print "$work/bin/"

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "tests/support/test_machine.h"
 
@@ -275,6 +277,37 @@ TEST(DosNameCache, ASettledListIsRenewedWhenTheDirectoryChanges) {
   EXPECT_EQ(counting.lists, lists);         // a miss in a settled list lists nothing
   std::ofstream(dir + "/data/two") << "2";  // another process; the stamp moves
   EXPECT_EQ(files.ReadFile("DATA\\TWO"), "2");
+  fs::remove_all(dir);
+}
+
+TEST(DosNameCache, AListIsTrustedSoonerOnALocalFileSystem) {
+  PosixFs posix;
+  struct statfs scratch {};
+  const std::string dir = test::MakeScratchDir();
+  ASSERT_EQ(::statfs(dir.c_str(), &scratch), 0);
+  // A local Linux file system stamps by the clock tick; one it does not know (procfs here)
+  // by the coarse default.
+  if (scratch.f_type == 0xEF53 || scratch.f_type == 0x01021994 || scratch.f_type == 0x794C7630) {
+    EXPECT_EQ(posix.StampGranularityNs(dir), 100'000'000);
+  }
+  EXPECT_EQ(posix.StampGranularityNs("/proc"), HostFs::kCoarseStampNs);
+  EXPECT_EQ(posix.StampGranularityNs(dir + "/missing"), HostFs::kCoarseStampNs);
+
+  // A miss in a list taken past the granularity lists nothing more.
+  fs::create_directories(dir + "/data");
+  std::ofstream(dir + "/data/one") << "1";
+  ListCountingFs counting(posix);
+  DriveMap map;
+  map.working_dir = dir;
+  DosFiles files(counting, map);
+  const auto granularity = std::chrono::nanoseconds(posix.StampGranularityNs(dir + "/data"));
+  if (granularity < std::chrono::seconds(1)) {
+    std::this_thread::sleep_for(granularity + std::chrono::milliseconds(20));
+    EXPECT_FALSE(files.Exists("DATA\\TWO"));
+    const int lists = counting.lists;
+    EXPECT_FALSE(files.Exists("DATA\\TWO"));
+    EXPECT_EQ(counting.lists, lists);
+  }
   fs::remove_all(dir);
 }
 
