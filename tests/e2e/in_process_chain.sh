@@ -13,9 +13,11 @@ run() {
   shift
   mkdir -p "$dir/data"
   "$E2E_BIN/spc_demo" "$dir/data" >/dev/null
-  # The key script runs out at the product menu after the batch: exit status 3.
+  # The key script runs out at the product menu after the batch: exit status 3. (The leak
+  # check of a sanitizer build cannot run under strace; the other tests run it.)
   local status=0
   (cd "$dir/data" && env SPC_COST_LOG="$dir/cost.log" "$@" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     strace -f -qq -e trace=execve -e signal=none -o "$dir/starts" "$dir/bin/IRX-MAN" \
     --keys '"7" Enter' --dump >"$dir/screen.txt" 2>&1) || status=$?
   [ "$status" = 3 ] || e2e_fail "the batch of $dir ended with status $status"
