@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/ccitt_g4.h"
 #include "platform/cp437.h"
 #include "platform/graphics_view.h"
 #include "platform/png_writer.h"
@@ -140,7 +141,33 @@ bool ReadPbm(const std::string& path, spc::Bitmap& out) {
   return true;
 }
 
-// The screen picture black on white, for the PDF.
+void DeleteString(void* s) {
+  delete static_cast<std::string*>(s);
+}
+
+// Hands cairo the picture coded as Group 4 with the surface: cairo embeds that in the PDF as
+// it is (CCITTFaxDecode) instead of making the surface one bit deep and deflating it, which
+// took two fifths of the renderer's time a batch job.
+void AttachGroup4(cairo_surface_t* s, const spc::Bitmap& screen) {
+  if (screen.empty()) return;
+  const auto attach = [s](const char* mime_type, std::string data) {
+    auto* kept = new std::string(std::move(data));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(kept->data());
+    // cairo owns the string only once it has taken it.
+    if (cairo_surface_set_mime_data(s, mime_type, bytes, kept->size(), DeleteString, kept) !=
+        CAIRO_STATUS_SUCCESS) {
+      delete kept;
+      return false;
+    }
+    return true;
+  };
+  if (attach(CAIRO_MIME_TYPE_CCITT_FAX_PARAMS, spc::Group4Parameters(screen))) {
+    attach(CAIRO_MIME_TYPE_CCITT_FAX, spc::EncodeGroup4(screen));
+  }
+}
+
+// The screen picture black on white, for the PDF: the pixels, which cairo draws from where
+// it does not embed the picture, and the picture coded as Group 4, which it embeds.
 cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen.width, screen.height);
   cairo_surface_flush(s);
@@ -159,6 +186,7 @@ cairo_surface_t* PictureSurface(const spc::Bitmap& screen) {
     for (size_t x = 0; x < width; ++x) row[x] = from[x] ? 0x000000 : 0xFFFFFF;
   }
   cairo_surface_mark_dirty(s);
+  AttachGroup4(s, screen);
   return s;
 }
 

@@ -1,6 +1,7 @@
 // The Group 4 coder of the printer's pictures, checked by a decoder of its own: each picture
 // goes into a PDF as spc-print hands it to cairo, and poppler (pdfimages) takes it out again,
-// pixel for pixel; pdftoppm shows that a page looks as it did with the pixels deflated.
+// pixel for pixel; pdftoppm shows that a page looks as it did with the pixels deflated; and
+// the pictures in a PDF of spc-print's own are Group 4 and the same as the PNGs beside it.
 #include "platform/ccitt_g4.h"
 
 #include <cairo-pdf.h>
@@ -11,6 +12,7 @@
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -19,6 +21,7 @@
 
 #include "platform/graphics_view.h"
 #include "platform/png_writer.h"
+#include "platform/printer_host.h"
 #include "tests/platform/printer_support.h"
 #include "tests/support/test_machine.h"
 
@@ -333,6 +336,33 @@ TEST(Group4CodeTables, EachColourIsACompletePrefixCode) {
         EXPECT_NE(b.bits >> (b.length - a.length), a.bits) << "code " << i << " begins code " << j;
       }
     }
+  }
+}
+
+TEST_F(Group4Pdf, SpcPrintEmbedsEachPictureAsThePngBesideThePdf) {
+  const std::string settings = dir + "/PRINTER";
+  std::ofstream(settings) << "FOLDER=" << dir << "/PRINTS\n";
+  HostPrinter p(settings, PrintRenderer(), /*wait=*/true);
+  p.PrintScreen(Frame("chart_textbook_640.png"));
+  p.Write("HEADING\r\n");
+  p.PrintReportPicture(Frame("chart_stored_limits_720.png"));
+  p.Write("\x0c");
+  p.EndJob();
+  const std::string base = dir + "/PRINTS/PRINT-0001";
+  const std::string pdf = ReadHostFile(base + ".PDF");
+  ASSERT_FALSE(pdf.empty());
+  size_t coded = 0;
+  for (size_t at = pdf.find("/CCITTFaxDecode"); at != std::string::npos;
+       at = pdf.find("/CCITTFaxDecode", at + 1))
+    ++coded;
+  EXPECT_EQ(coded, 2u) << "each picture embedded as Group 4";
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE("picture " + std::to_string(n + 1));
+    const auto png = ReadPng(base + "-" + std::to_string(n + 1) + ".PNG");
+    ASSERT_TRUE(png);
+    const std::optional<Bitmap> decoded = Decoded(base + ".PDF", n);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(Difference(OfPng(*png), *decoded), "");
   }
 }
 
