@@ -64,11 +64,15 @@ print(f"ALL {chars} {sum(cpu.values()) / 1e6 / chars:.3f} 0")
 PY
 
 # run_batch N PIN: the batch over a fresh volume of N products (PIN: "" or the taskset
-# prefix; a volume of its own, since files deleted just before slow down the creation of new
-# ones). Leaves in globals: seconds, charts, and costs (the cost lines of the run).
+# prefix). Every run has a volume of its own, kept until the script ends: ext4 passes over the
+# inodes of files deleted in the last minutes when it makes new ones, so a run after a deletion
+# pays for it in every file it creates (a quarter of the renderer's time was seen in
+# find_inode_bit and recently_deleted). Leaves in globals: seconds, charts, and costs (the cost
+# lines of the run).
+runs=0
 run_batch() {
-  local n=$1 pin=$2 dir=$work/vol-$1 start end pdfs jobs
-  rm -rf "$dir"
+  runs=$((runs + 1))
+  local n=$1 pin=$2 dir=$work/vol-$1-$runs start end pdfs jobs
   build/bin/spc_bench_volume "$dir" "$n" 10 100
   start=$(now)
   (cd "$dir" && SPC_COST_LOG="$dir/cost.log" exec $pin "$work/bin/IRX-MAN" --keys '"7" Enter' \
@@ -82,7 +86,6 @@ run_batch() {
   jobs=$(find "$dir/PRINTS" -name 'PRINT-*.PRN' | wc -l)
   [ "$pdfs" = "$jobs" ] || { echo "$jobs jobs but $pdfs PDFs at the end" >&2; exit 1; }
   costs=$(python3 "$work/costs.py" "$dir/cost.log")
-  rm -rf "$dir"
 }
 
 cost_of() { echo "$costs" | awk -v n="$1" '$1 == n {print $3}'; }
@@ -90,10 +93,10 @@ cost_of() { echo "$costs" | awk -v n="$1" '$1 == n {print $3}'; }
 # run_r CHARTS_CSV PIN: R drawing the charts of the CSV; leaves r_seconds, r_charts.
 run_r() {
   local out
-  out=$($2 Rscript scripts/bench-batch.R "$1" "$work/r-png")
+  runs=$((runs + 1))
+  out=$($2 Rscript scripts/bench-batch.R "$1" "$work/r-png-$runs")
   r_seconds=$(echo "$out" | awk '/R_SECONDS/ {print $2}')
   r_charts=$(echo "$out" | awk '/R_CHARTS/ {print $2}')
-  rm -rf "$work/r-png"
 }
 
 echo "== batch with its PDFs: $products products x 10 characteristics x 100 samples; pinned to CPU $cpu"
