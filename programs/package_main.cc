@@ -42,13 +42,19 @@ const spc::PackageProgram* Started(const char* argv0) {
 
 int main(int argc, char** argv) {
   const spc::PackageProgram* program = Started(argc > 0 ? argv[0] : nullptr);
+  // Under a name of its own (a copy, a profiler's run), the program is the first argument:
+  // spc-programs NAME [ARGUMENTS].
+  if (!program && argc >= 2 && (program = ProgramNamed(argv[1])) != nullptr) {
+    --argc;
+    ++argv;
+  }
   if (!program) {
     std::string names;
     for (const spc::PackageProgram& p : spc::PackagePrograms())
       names += (names.empty() ? "" : ", ") + std::string(p.name);
     std::fprintf(stderr,
                  "spc-programs holds the package's programs %s; start it under one of those "
-                 "names (a link to it)\n",
+                 "names (a link to it), or as spc-programs NAME [ARGUMENTS]\n",
                  names.c_str());
     return 2;
   }

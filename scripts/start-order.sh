@@ -15,18 +15,19 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/spc-order.XXXXXX")
 socket="spc-order-$$"
 trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
-# Each program runs under callgrind from a folder where its name is a wrapper and the program
-# itself sits beside it as NAME.bin, so that the program it starts is the next wrapper. The
-# profile of a start is written when it execs the next program, or when it ends.
+# Each program runs under callgrind from a folder where its name is a wrapper and the programs'
+# executable sits beside it as spc-programs.bin (run as "spc-programs.bin NAME"), so that the
+# program it starts is the next wrapper, a process of its own. The profile of a start is
+# written when it execs the next program, or when it ends.
 mkdir -p "$work/bin" "$work/out"
 echo 0 >"$work/count"
+cp "$BIN/spc-programs" "$work/bin/spc-programs.bin"
 for p in IRX-MAN ZONEMULT PK-MAN; do
-  cp "$BIN/$p" "$work/bin/$p.bin"
   cat >"$work/bin/$p" <<EOF
 #!/bin/sh
 n=\$(cat '$work/count'); echo \$((n + 1)) >'$work/count'
 exec valgrind -q --tool=callgrind --demangle=no --dump-before=execv \\
-  --callgrind-out-file='$work/out/$p.'\$n'.%p' '$work/bin/$p.bin' "\$@"
+  --callgrind-out-file='$work/out/$p.'\$n'.%p' '$work/bin/spc-programs.bin' $p "\$@"
 EOF
   chmod +x "$work/bin/$p"
 done

@@ -20,6 +20,8 @@ done
 for p in IRX-MAN IRX-REPA PK-CAP PK-MAN; do
   [ "$prefix/usr/bin/$p" -ef "$prefix/usr/bin/spc-programs" ] || fail "$p is not a link to spc-programs"
 done
+"$prefix/usr/bin/spc-programs" PK-CAP --version | grep -q "^PK-CAP (SPC package) " ||
+  fail "spc-programs does not run the program it is given"
 [ -x "$prefix/usr/bin/spc-print" ] || fail "the print helper is not installed"
 [ -f "$prefix/usr/share/doc/spc/README.md" ] || fail "the documents are not installed"
 
