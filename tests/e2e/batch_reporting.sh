@@ -36,9 +36,10 @@ done
 grep -qF "CHARACTERISTIC NO.  3  HARDNESS" "$E2E_DIR"/PRINTS/*.PRN ||
   e2e_fail "the third characteristic of the first product has no report"
 
-# F1 while the data manager walks a volume of 400 characteristics: the package menu, at once.
+# F1 while the data manager walks a volume of 4,000 characteristics (some seconds, with the
+# programs in one process): the package menu, at once.
 mkdir "$E2E_DIR/big"
-"$E2E_BIN/spc_bench_volume" "$E2E_DIR/big" 40 10 100
+"$E2E_BIN/spc_bench_volume" "$E2E_DIR/big" 400 10 100
 e2e_start 80 25 tmux-256color 'cd big && "$BIN/IRX-MAN"; echo "EXITED-$?"'
 e2e_wait_for "PRODUCT MENU"
 e2e_keys 7 Enter
@@ -46,7 +47,7 @@ sleep 0.3
 e2e_keys F1
 e2e_wait_for "SPC PACKAGE MENU"
 done_jobs=$(find "$E2E_DIR/big" -path "*/PRINTS/*.PRN" | wc -l)
-[ "$done_jobs" -lt 400 ] || e2e_fail "F1 did not stop the walk: $done_jobs jobs"
+[ "$done_jobs" -lt 4000 ] || e2e_fail "F1 did not stop the walk: $done_jobs jobs"
 e2e_keys 0
 e2e_wait_for "EXITED-0"
 
