@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/cp437.h"
+#include "platform/little_endian.h"
 
 namespace spc {
 namespace {
@@ -253,13 +254,12 @@ constexpr std::string_view kCacheMagic = "SPCGLYPHS1";
 constexpr size_t kMostCacheBytes = 1 << 16;
 
 void Put64(std::string& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+  PutLittleEndian(out, v, 8);
 }
 
 bool Take64(std::string_view& in, uint64_t& v) {
   if (in.size() < 8) return false;
-  v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t{static_cast<uint8_t>(in[i])} << (8 * i);
+  v = GetLittleEndian(in, 0, 8);
   in.remove_prefix(8);
   return true;
 }
@@ -340,7 +340,7 @@ std::string EncodeGlyphCache(const std::vector<FontStamp>& fonts, const Cp437Gly
   }
   out.append(glyphs.rows.begin(), glyphs.rows.end());
   const uint32_t check = CacheCheck(out);
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(check >> (8 * i) & 0xFF);
+  PutLittleEndian(out, check, 4);
   return out;
 }
 
@@ -348,9 +348,7 @@ std::optional<Cp437Glyphs> DecodeGlyphCache(std::string_view bytes,
                                             const std::vector<FontStamp>& fonts, int height) {
   if (bytes.size() < kCacheMagic.size() + 2 + 4) return std::nullopt;
   const std::string_view body = bytes.substr(0, bytes.size() - 4);
-  uint32_t check = 0;
-  for (int i = 0; i < 4; ++i)
-    check |= uint32_t{static_cast<uint8_t>(bytes[body.size() + i])} << (8 * i);
+  const uint64_t check = GetLittleEndian(bytes, body.size(), 4);
   if (check != CacheCheck(body) || body.substr(0, kCacheMagic.size()) != kCacheMagic) {
     return std::nullopt;
   }

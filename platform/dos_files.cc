@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace spc {
 namespace {
 
@@ -40,12 +42,8 @@ std::string Lookup(const NamesByForm& names, const std::string& name) {
 
 // The hand-over of kept names: the working directory, then each directory's path, stamp,
 // whether settled, and its names in their order, numbers little-endian.
-void PutNumber(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
-}
-
 void PutText(std::string& out, const std::string& text) {
-  PutNumber(out, text.size(), 4);
+  PutLittleEndian(out, text.size(), 4);
   out += text;
 }
 
@@ -58,13 +56,12 @@ struct HandOverReader {
       failed = true;
       return 0;
     }
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= uint64_t{static_cast<uint8_t>(in[i])} << (8 * i);
+    const uint64_t v = GetLittleEndian(in, 0, bytes);
     in.remove_prefix(static_cast<size_t>(bytes));
     return v;
   }
-  std::string_view Text(size_t length_bytes) {
-    const uint64_t size = Number(static_cast<int>(length_bytes));
+  std::string_view Text(int length_bytes) {
+    const uint64_t size = Number(length_bytes);
     if (failed || size > in.size()) {
       failed = true;
       return {};
@@ -212,11 +209,11 @@ std::optional<std::string> DosFiles::HandOver() const {
   for (const auto& [dir, kept] : names_) {
     if (kept.by_upper.size() > kMaxHandedNames) continue;
     PutText(out, dir);
-    PutNumber(out, static_cast<uint64_t>(kept.stamp), 8);
+    PutLittleEndian(out, static_cast<uint64_t>(kept.stamp), 8);
     out += static_cast<char>(kept.settled ? 1 : 0);
-    PutNumber(out, kept.by_upper.size(), 4);
+    PutLittleEndian(out, kept.by_upper.size(), 4);
     for (const auto& entry : kept.by_upper) {
-      PutNumber(out, entry.second.size(), 2);
+      PutLittleEndian(out, entry.second.size(), 2);
       out += entry.second;
     }
   }

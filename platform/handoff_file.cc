@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/little_endian.h"
+
 namespace spc {
 namespace {
 
@@ -46,13 +48,11 @@ uint32_t Check(std::string_view bytes) {
 }
 
 void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+  PutLittleEndian(out, v, 4);
 }
 
 uint32_t GetU32(std::string_view in, size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= uint32_t{static_cast<uint8_t>(in[at + i])} << (8 * i);
-  return v;
+  return static_cast<uint32_t>(GetLittleEndian(in, at, 4));
 }
 
 // The parts in their order in the encoding, of a Handoff or a const one.

@@ -191,11 +191,17 @@ int Finish(const ProgramRun& run, int status) {
   return status;
 }
 
+// What a program leaves when the next one starts, in this process or another: its files
+// closed and its print job ended.
+void LeaveProgram(const ProgramRun& run) {
+  run.files.CloseAll();
+  run.pc.printer().EndJob();
+}
+
 // Replaces this process with the program that `s` starts, handing over its block, the rest of
 // the key script and the terminal. Returns the exit status only when that fails.
 int StartNext(const ProgramRun& run, ProgramStart& s) {
-  run.files.CloseAll();
-  run.pc.printer().EndJob();  // the exec below runs no destructor
+  LeaveProgram(run);  // the exec below runs no destructor
   Handoff next_handoff;
   next_handoff.block = std::move(s.block);
   if (run.script && run.scripted) {
@@ -242,16 +248,13 @@ bool SeparateProcesses() {
   return v != nullptr && std::string_view(v) == "1";
 }
 
-// The entry of the program s starts when it runs in this process, else null. Its files are
-// closed and its print job ended, as a start of a process of its own would.
+// The entry of the program s starts when it runs in this process (the program before left),
+// else null.
 ProgramMain InProcess(const ProgramRun& run, const ProgramStart& s) {
   static const bool separate = SeparateProcesses();
   ProgramMain next =
       run.in_process && !separate && run.host.IsSelf(s.name) ? run.in_process(s.name) : nullptr;
-  if (next) {
-    run.files.CloseAll();
-    run.pc.printer().EndJob();
-  }
+  if (next) LeaveProgram(run);
   return next;
 }
 
